@@ -1,0 +1,27 @@
+# Front door: CMake + Ninja underneath.
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+
+.PHONY: all test run bench fuzz install clean deps
+
+all: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR)
+
+deps:
+	@tools/ensure-deps
+
+$(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+
+test: all
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
+
+run: all
+	cd examples && ../$(BUILD_DIR)/oac
+
+install: all
+	cmake -DCMAKE_INSTALL_PREFIX=$(PREFIX) -P $(BUILD_DIR)/cmake_install.cmake
+
+clean:
+	rm -rf $(BUILD_DIR)

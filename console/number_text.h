@@ -1,0 +1,29 @@
+#pragma once
+// The text forms of single-precision numbers.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/single.h"
+
+namespace oac {
+
+// A sign position (blank or "-") and the digits; no trailing blank.
+// 12.5 -> " 12.5", -0.25 -> "-.25", 12345678 -> " 1.234568E+07".
+std::string numberToText(Single number);
+
+// The data file form: numberToText without its leading blank. 12.5 -> "12.5".
+std::string numberFileText(Single number);
+
+struct NumberReading {
+  Single value;
+  std::size_t end = 0;    // position just after the last character used
+  bool overflow = false;  // the text stands for a value beyond the range
+};
+
+// Reads a number from text starting at start. Blanks, tabs and LFs are skipped
+// everywhere; no digits gives 0.
+NumberReading textToNumber(std::string_view text, std::size_t start = 0);
+
+}  // namespace oac

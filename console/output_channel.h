@@ -1,0 +1,29 @@
+#pragma once
+// A place that print statements write to: the screen, the printer or the open
+// data file. Each keeps its own column for the whole run.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace oac {
+
+class OutputChannel {
+ public:
+  virtual ~OutputChannel() = default;
+  // The column where the next character will stand, from 1.
+  virtual int column() const = 0;
+  // 80 for the screen and the printer; none for the file.
+  virtual std::optional<int> lineWidth() const = 0;
+  // One character by the channel's own rules (automatic line end, code 13, ...).
+  virtual void writeChar(std::uint8_t code) = 0;
+  virtual void lineEnd() = 0;
+
+  void writeText(std::string_view text) {
+    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+  }
+};
+
+enum class Destination { Screen, Printer };
+
+}  // namespace oac

@@ -1,0 +1,42 @@
+#pragma once
+// The drive-letter disk: whole-file reads, crash-safe whole-file replacement,
+// and a directory search. Names arrive already turned into their eight-plus-three
+// form; the disk maps them onto host files.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class DiskStatus {
+  Ok,
+  NotFound,      // no such file
+  TooManyFiles,  // the directory cannot take another file
+  DiskFull,      // no space or quota left
+  WriteProtect,  // read-only folder or file when writing
+  NotReady,      // the drive's folder is missing or unreadable
+  IoError,       // an I/O error while writing
+  MediaError,    // any other failure
+};
+
+// An eight-plus-three name without blanks: name "WELLS", extension "OAC".
+struct DosName {
+  std::string name;
+  std::string extension;
+  friend bool operator==(const DosName&, const DosName&) = default;
+};
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  // drive is '@' (the current drive) or a capital letter 'A'..'Y'.
+  virtual DiskStatus readFile(char drive, const DosName& file, std::string& bytes) = 0;
+  // Replaces the file's whole content; on any failure the old content stays.
+  virtual DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) = 0;
+  // Files whose eight-plus-three names match the pattern ("*" matches the rest of
+  // the name or of the extension), names in capitals, in ascending order.
+  virtual DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+// The disk on the host: every drive letter is a folder. '@' and every letter not
+// mapped otherwise stand for the working folder given at construction.
+
+#include <filesystem>
+#include <map>
+
+#include "host/disk.h"
+
+namespace host {
+
+class FolderDisk : public Disk {
+ public:
+  explicit FolderDisk(std::filesystem::path currentFolder,
+                      std::map<char, std::filesystem::path> drives = {});
+
+  DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
+  DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
+  DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
+
+  // The host path a name resolves to (an existing file matched regardless of
+  // case, or the name in capitals); used for the rescue file beside the data.
+  std::filesystem::path hostPath(char drive, const DosName& file) const;
+
+ private:
+  std::filesystem::path folderOf(char drive) const;
+  std::filesystem::path currentFolder_;
+  std::map<char, std::filesystem::path> drives_;
+};
+
+}  // namespace host

@@ -1,0 +1,2 @@
+// oac: starts the host layers and the start-up dialogue.
+int main() { return 0; }

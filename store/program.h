@@ -1,0 +1,28 @@
+#pragma once
+// One object owns the whole run's state: the tables and counters, the console,
+// the drive and the file names, and the disk. Commands are functions over it.
+
+#include <string>
+
+#include "console/console.h"
+#include "host/disk.h"
+#include "store/record_tables.h"
+
+namespace oac {
+
+struct Program {
+  Program(Console& console, host::Disk& disk) : console(console), disk(disk) {}
+
+  Console& console;
+  host::Disk& disk;
+  RecordTables tables;
+
+  std::string driveLetter;  // the key text pressed at "DEFAULT DRIVE"
+  std::string fileName;     // as typed, without drive and extension
+  std::string dataPath;     // driveLetter ":" fileName ".OAC"
+
+  // Records added, edited or deleted since the last load or save.
+  bool unsavedChanges = false;
+};
+
+}  // namespace oac
