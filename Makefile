@@ -23,5 +23,12 @@ run: all
 install: all
 	cmake -DCMAKE_INSTALL_PREFIX=$(PREFIX) -P $(BUILD_DIR)/cmake_install.cmake
 
+bench: all
+	@tools/ensure-deps --with-bench
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) --target session_bench store_bench
+	$(BUILD_DIR)/bench/store_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)/oac
+
 clean:
 	rm -rf $(BUILD_DIR)
