@@ -1,6 +1,9 @@
 #include "console/failures.h"
 
+#include <cstdio>
 #include <string_view>
+
+#include "console/console.h"
 
 namespace oac {
 
@@ -21,7 +24,7 @@ std::string_view failureMessage(FailureCode code) {
     case FailureCode::DiskWriteProtect: return "Disk Write Protect";
     case FailureCode::DiskNotReady: return "Disk not Ready";
     case FailureCode::DiskMediaError: return "Disk Media Error";
-    case FailureCode::TooManyRecords: return "Too many records";
+    case FailureCode::TooManyRecords: return "Subscript out of range";
   }
   return "Unprintable error";
 }
@@ -54,5 +57,42 @@ void reportFailure(FailureCode code, std::source_location where) {
 }
 
 void endProgram() { throw NormalEnd{}; }
+
+namespace {
+
+std::string hex4(std::uint16_t value) {
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value));
+  return digits;
+}
+
+}  // namespace
+
+void writeFailureReport(Console& console, const FatalFailure& failure) {
+  Screen& screen = console.screen();
+  // The line end comes even at column 1, leaving an empty line before the message.
+  screen.lineEnd();
+  screen.writeText(failureMessage(failure.code));
+  screen.writeText(" at address ");
+  screen.writeText(hex4(kCodeSegment));
+  screen.writeText(":");
+  screen.writeText(hex4(failure.callSite));
+  screen.lineEnd();
+  screen.lineEnd();
+  console.present();
+}
+
+void writeBreakReport(Console& console) {
+  Screen& screen = console.screen();
+  screen.lineEnd();
+  screen.writeText("*Break*");
+  screen.lineEnd();
+  console.present();
+}
+
+void writeNormalEnd(Console& console) {
+  console.screen().lineEnd();
+  console.present();
+}
 
 }  // namespace oac
