@@ -136,7 +136,7 @@ void loadRecords(Program& program) {
   if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
 
-  DataFileReader reader(bytes);
+  DataFileReader reader(std::move(bytes));
   RecordTables& tables = program.tables;
   int row = 1;
   while (!reader.atEndOfData()) {
