@@ -33,7 +33,10 @@ void totalsBlock(OutputChannel& channel, Single grossTotal, Single netTotal, int
                  std::string_view closingText) {
   printStatement(channel, {"TOTAL GROSS MILES = ", ';', grossTotal});
   printStatement(channel, {"TOTAL PROPRIETARY MILES = ", ';', netTotal});
-  printStatement(channel, {"TOTAL NON-PROPRIETARY MILES = ", ';', grossTotal - netTotal});
+  // The label is out before the difference is formed, so an "Overflow" of it
+  // stands right after the label.
+  printStatement(channel, {"TOTAL NON-PROPRIETARY MILES = ", ';'});
+  printStatement(channel, {grossTotal - netTotal});
   printStatement(channel, {""});
   printStatement(channel, {"TOTAL = ", ';', Single::fromInt(count), ';', closingText});
 }
