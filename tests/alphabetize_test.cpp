@@ -28,6 +28,7 @@ void enteredWithTerminator(TestProgram& t, const std::vector<std::string>& oacs)
     tables.sortedTable[row] = recordOf("OLD" + std::to_string(row));
   }
   tables.entryTable[row + 1].oac = "ZZZ";
+  tables.sortedTable[row + 1] = recordOf("OLD" + std::to_string(row + 1));
   tables.recordCount = row + 1;
 }
 

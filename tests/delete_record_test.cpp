@@ -83,7 +83,9 @@ TEST(DeleteRecord, AnOacThatNoRowHoldsChangesNothing) {
               (std::vector<std::string>{"P", "Q", "R", "S"}));
     EXPECT_FALSE(t.program.unsavedChanges);
     // The menu follows the typed line directly.
-    EXPECT_EQ(t.topRows(2), (std::vector<std::string>{"OAC ? " + std::string(typed), ""}));
+    std::string line = std::string("OAC ? ") + typed;
+    while (line.back() == ' ') line.pop_back();  // a screen row shows no trailing blanks
+    EXPECT_EQ(t.topRows(2), (std::vector<std::string>{line, ""}));
   }
 }
 

@@ -38,10 +38,10 @@ TEST(EditDuplicate, TheScreenShowsTheRecordInZonesAndTheFieldKeys) {
                                "BASIN         Q-BA",
                                "PROSPECT      Q-PR",
                                "OWNER         Q-OW",
-                               "FOLD/TYPE     Q-FT                YEAR SHOT     Q-YS",
+                               "FOLD/TYPE     Q-FT                YEAR SHOT             Q-YS",
                                "WATTI BASE    Q-WB",
                                "TUBE FILE     Q-TF",
-                               "GROSS MILES    12.5               NET MILES    -3",
+                               "GROSS MILES    12.5               NET MILES             -3",
                                "",
                                "DUPLICATE OAC - EDIT BY:",
                                "C= COUNTY",
@@ -68,11 +68,27 @@ TEST(EditDuplicate, ALeftValueReachingColumnThirtyFiveMovesTheRightLabelDown) {
   q.county = std::string(20, 'C');    // ends in column 34
   q.foldType = std::string(21, 'F');  // ends in column 35
   ASSERT_EQ(editQ(t), Ending::KeysRanOut);
-  const auto rows = t.topRows(8);
-  EXPECT_EQ(rows[1], "COUNTY        " + std::string(20, 'C') + "STATE   Q-ST");
-  EXPECT_EQ(rows[5], "FOLD/TYPE     " + std::string(21, 'F'));
-  EXPECT_EQ(rows[6], std::string(34, ' ') + "YEAR SHOT     Q-YS");
-  EXPECT_EQ(rows[7], "WATTI BASE    Q-WB");
+  // One line more than usual: the screen has scrolled the "OAC" line away.
+  const auto rows = t.topRows(24);
+  EXPECT_EQ(rows[0], "COUNTY        " + std::string(20, 'C') + "STATE   Q-ST");
+  EXPECT_EQ(rows[4], "FOLD/TYPE     " + std::string(21, 'F'));
+  EXPECT_EQ(rows[5], std::string(34, ' ') + "YEAR SHOT             Q-YS");
+  EXPECT_EQ(rows[6], "WATTI BASE    Q-WB");
+  EXPECT_EQ(rows[22], "R = RETURN");
+}
+
+TEST(EditDuplicate, ACountyOfTwentyOneCharactersSendsStateToTheNextLine) {
+  TestProgram t;
+  openedForQ(t);
+  Record& q = t.program.tables.entryTable[2];
+  q.county = std::string(21, 'C');
+  q.foldType = std::string(20, 'F');
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  const auto rows = t.topRows(24);
+  EXPECT_EQ(rows[0], "COUNTY        " + std::string(21, 'C'));
+  EXPECT_EQ(rows[1], std::string(34, ' ') + "STATE   Q-ST");
+  EXPECT_EQ(rows[2], "BASIN         Q-BA");
+  EXPECT_EQ(rows[5], "FOLD/TYPE     " + std::string(20, 'F') + "YEAR SHOT             Q-YS");
 }
 
 TEST(EditDuplicate, AFieldKeyAsksBelowTheMenuAndTheScreenShowsTheNewValue) {
