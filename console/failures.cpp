@@ -24,7 +24,7 @@ std::string_view failureMessage(FailureCode code) {
     case FailureCode::DiskWriteProtect: return "Disk Write Protect";
     case FailureCode::DiskNotReady: return "Disk not Ready";
     case FailureCode::DiskMediaError: return "Disk Media Error";
-    case FailureCode::TooManyRecords: return "Subscript out of range";
+    case FailureCode::TooManyRecords: return "TOO MANY RECORDS - 200 MAX";
   }
   return "Unprintable error";
 }
