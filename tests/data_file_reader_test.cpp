@@ -263,6 +263,7 @@ TEST(LoadRecords, AFileOfMoreThan200RecordsIsRefusedAndLeftAsItIs) {
   const Loaded loaded = load(test, bytes);
   EXPECT_EQ(loaded.ending, Ending::Failure);
   EXPECT_EQ(loaded.failure, FailureCode::TooManyRecords);
+  EXPECT_EQ(failureMessage(*loaded.failure), "TOO MANY RECORDS - 200 MAX");
   EXPECT_EQ(test.folder.read("WELLS.OAC"), bytes);
 }
 
