@@ -11,5 +11,7 @@ void loadRecords(Program& program);
 void saveRecords(Program& program);
 // Copies sortedTable row into resultTable row hitCount; shows "PLEASE WAIT".
 void copyResultRow(Program& program, int row);
+// Clears the screen and shows "PLEASE WAIT" in its first line.
+void showPleaseWait(Console& console);
 
 }  // namespace oac

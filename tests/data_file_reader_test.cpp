@@ -241,7 +241,23 @@ TEST(LoadRecords, DataEndingInsideARecordIsInputPastEnd) {
     EXPECT_EQ(loaded.ending, Ending::Failure) << fixture;
     EXPECT_EQ(loaded.failure, FailureCode::InputPastEnd) << fixture;
     // The complete record before it was read.
-    EXPECT_EQ(test.program.tables.sortedTable[1], exampleRecord()) << fixture;
+    EXPECT_EQ(test.topRows(2), (std::vector<std::string>{"PLEASE WAIT", ""})) << fixture;
+  }
+}
+
+TEST(LoadRecords, AFileThatFailsLeavesTheTablesAsTheyWere) {
+  std::string cutShort = numberedFile(7);
+  cutShort.resize(cutShort.find("\"W-7\"") + 20);
+  for (const std::string& bytes : {numberedFile(201), cutShort}) {
+    TestProgram test;
+    ASSERT_EQ(load(test, numberedFile(5, 11)).ending, Ending::Returned);
+    test.program.unsavedChanges = true;
+    ASSERT_EQ(load(test, bytes).ending, Ending::Failure);
+    EXPECT_EQ(test.program.tables.recordCount, 5);
+    EXPECT_EQ(test.program.tables.hitCount, 5);
+    for (int row = 1; row <= 5; ++row) expectRowInAllTables(test, row, numberedRecord(10 + row));
+    EXPECT_EQ(test.program.tables.entryTable[6], Record{});
+    EXPECT_TRUE(test.program.unsavedChanges);
   }
 }
 
