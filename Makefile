@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all test run bench fuzz install clean deps
+.PHONY: all test run bench fuzz test-sanitize install clean deps
 
 all: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
@@ -22,6 +22,30 @@ run: all
 
 install: all
 	cmake -DCMAKE_INSTALL_PREFIX=$(PREFIX) -P $(BUILD_DIR)/cmake_install.cmake
+
+bench: all
+	@tools/ensure-deps --with-bench
+	cmake -S . -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) --target session_bench store_bench
+	$(BUILD_DIR)/bench/store_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)/oac
+
+# Each target runs for FUZZ_SECONDS, seeded from the test fixtures.
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
+fuzz:
+	@tools/ensure-deps --with-fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOAC_FUZZ=ON
+	cmake --build $(FUZZ_DIR)
+	tools/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_DIR ?= build-sanitize
+test-sanitize:
+	@tools/ensure-deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOAC_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4 -L unit
 
 clean:
 	rm -rf $(BUILD_DIR)

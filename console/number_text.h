@@ -23,7 +23,9 @@ struct NumberReading {
 };
 
 // Reads a number from text starting at start. Blanks, tabs and LFs are skipped
-// everywhere; no digits gives 0.
+// before the number and between its characters; those after its last character
+// are not used, so end stays in front of them. No digits gives 0; when nothing
+// at all is used, end is start. On overflow the value is 0.
 NumberReading textToNumber(std::string_view text, std::size_t start = 0);
 
 }  // namespace oac

@@ -1,0 +1,291 @@
+#include "console/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "console/wide_unsigned.h"
+
+namespace oac {
+namespace {
+
+// The longest text is a sign, seven digits with a point, "E", a sign and two
+// digits: 13 characters.
+constexpr std::size_t kTextRoom = 16;
+
+// The smallest k for which 10^k >= 2^t. t x log10(2) is never a whole number
+// for t != 0, so k is its floor plus one; 78913 / 2^18 is log10(2) close enough
+// for every t a single can need.
+int smallestPowerOfTenAtLeast(int t) {
+  if (t == 0) return 0;
+  return ((t * 78913) >> 18) + 1;
+}
+
+std::size_t writeNumberText(Single number, char* out) {
+  const double v = number.value();
+  if (v == 0.0) {
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  char* p = out;
+  *p++ = v < 0 ? '-' : ' ';
+
+  // v = significand x 2^(binaryExponent - 24), 2^23 <= significand < 2^24.
+  int binaryExponent = 0;
+  const double fraction = std::frexp(std::fabs(v), &binaryExponent);
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+
+  // N = v x 10^k rounded to the nearest whole number, formed exactly as
+  // significand x 5^k x 2^shift; it lies between 2^24 and 10 x 2^25.
+  const int k = smallestPowerOfTenAtLeast(25 - binaryExponent);
+  const int shift = binaryExponent - 24 + k;
+  WideUnsigned<6> dividend(significand);
+  WideUnsigned<6> divisor(1);
+  if (k >= 0) dividend.multiplyByPowerOfFive(k); else divisor.multiplyByPowerOfFive(-k);
+  if (shift >= 0) dividend.shiftLeft(shift); else divisor.shiftLeft(-shift);
+  const auto n = static_cast<std::uint32_t>(nearestQuotient(dividend, divisor, 29));
+
+  // Seven digits, the half going up; then no trailing zeros. A carry out of the
+  // first digit leaves 10000000, which the zeros reduce to the single digit 1.
+  const int dropped = n >= 100'000'000 ? 2 : 1;
+  const std::uint32_t unit = dropped == 2 ? 100 : 10;
+  std::uint32_t kept = n / unit;
+  if ((n % unit) * 2 >= unit) ++kept;
+  int lastExponent = dropped - k;  // the power of ten of the last kept digit
+  while (kept % 10 == 0) {
+    kept /= 10;
+    ++lastExponent;
+  }
+
+  char digits[8] = {};
+  int count = 0;
+  for (std::uint32_t rest = kept; rest != 0; rest /= 10) digits[count++] = '0' + rest % 10;
+  for (int i = 0; i < count / 2; ++i) std::swap(digits[i], digits[count - 1 - i]);
+
+  const int beforePoint = count + lastExponent;
+  if (lastExponent >= -7 && beforePoint <= 7) {
+    if (beforePoint >= count) {
+      for (int i = 0; i < count; ++i) *p++ = digits[i];
+      for (int i = count; i < beforePoint; ++i) *p++ = '0';
+    } else if (beforePoint > 0) {
+      for (int i = 0; i < beforePoint; ++i) *p++ = digits[i];
+      *p++ = '.';
+      for (int i = beforePoint; i < count; ++i) *p++ = digits[i];
+    } else {
+      *p++ = '.';
+      for (int i = beforePoint; i < 0; ++i) *p++ = '0';
+      for (int i = 0; i < count; ++i) *p++ = digits[i];
+    }
+  } else {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = '.';
+      for (int i = 1; i < count; ++i) *p++ = digits[i];
+    }
+    const int power = beforePoint - 1;
+    const int magnitude = power < 0 ? -power : power;  // 39 at most
+    *p++ = 'E';
+    *p++ = power < 0 ? '-' : '+';
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+// Walks the text, passing over blanks, tabs and LFs in front of each character
+// it looks at; end is just after the last character taken.
+class NumberScanner {
+ public:
+  NumberScanner(std::string_view text, std::size_t start) : text_(text), next_(start), end_(start) {}
+
+  // The next character that is not skipped, in capitals; -1 at the end.
+  int peek() {
+    while (next_ < text_.size() && isSkipped(text_[next_])) ++next_;
+    if (next_ >= text_.size()) return -1;
+    const int c = static_cast<unsigned char>(text_[next_]);
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  }
+
+  void take() { end_ = ++next_; }
+
+  std::size_t end() const { return end_; }
+
+ private:
+  static bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+  std::string_view text_;
+  std::size_t next_;
+  std::size_t end_;
+};
+
+int digitValue(int c, int base) {
+  int value = 99;
+  if (c >= '0' && c <= '9') value = c - '0';
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// The significant digits of the number (leading zeros dropped) as typed.
+// Beyond the room kept here the number is far past either end of the range,
+// which the digit count alone decides.
+class SignificantDigits {
+ public:
+  static constexpr int kRoom = 100;
+
+  void push(int digit) {
+    if (count_ == 0 && digit == 0) return;
+    if (count_ < kRoom) digits_[count_] = static_cast<std::uint8_t>(digit);
+    ++count_;
+  }
+  void pushWhole(std::uint32_t value) {
+    char text[12];
+    int length = 0;
+    for (; value != 0; value /= 10) text[length++] = static_cast<char>(value % 10);
+    while (length-- > 0) push(text[length]);
+  }
+
+  int count() const { return count_; }
+  std::uint8_t operator[](int i) const { return digits_[i]; }
+
+ private:
+  std::uint8_t digits_[kRoom] = {};
+  int count_ = 0;
+};
+
+struct Rounded {
+  Single value;
+  bool overflow = false;
+};
+
+// The digits times 10^decimalExponent, rounded to the nearest single.
+Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool negative) {
+  // Limits on the decimal exponent as written, even for a number of zeros.
+  if (decimalExponent > 38) return {Single(), true};
+  if (decimalExponent < -55) return {};
+  const int count = digits.count();
+  if (count == 0) return {};
+  // 10^(count - 1 + e) <= value < 10^(count + e).
+  if (count - 1 + decimalExponent > 38) return {Single(), true};  // at least 1E+39
+  if (count + decimalExponent < -39) return {};                     // below 1E-40
+  // Now count <= 94 and the value lies between 1E-40 and 1E+39: 512 bits hold
+  // every step below.
+  using Wide = WideUnsigned<16>;
+  Wide numerator;
+  for (int i = 0; i < count; ++i) numerator.multiplyBy(10).add(digits[i]);
+  Wide denominator(1);
+  if (decimalExponent >= 0) {
+    numerator.multiplyByPowerOfTen(decimalExponent);
+  } else {
+    denominator.multiplyByPowerOfTen(-decimalExponent);
+  }
+  // Scale by 2^scale so that the quotient lies between 2^23 and 2^24.
+  int scale = 23 - (numerator.bitLength() - denominator.bitLength());
+  Wide scaledNumerator;
+  Wide scaledDenominator;
+  const auto applyScale = [&] {
+    scaledNumerator = numerator;
+    scaledDenominator = denominator;
+    if (scale >= 0) scaledNumerator.shiftLeft(scale); else scaledDenominator.shiftLeft(-scale);
+  };
+  applyScale();
+  Wide lowest = scaledDenominator;
+  if (compare(scaledNumerator, lowest.shiftLeft(23)) < 0) {
+    ++scale;
+    applyScale();
+  }
+  const auto significand = nearestQuotient(scaledNumerator, scaledDenominator, 24);
+  const double magnitude = std::ldexp(static_cast<double>(significand), -scale);
+  const auto value = Single::tryNearest(negative ? -magnitude : magnitude);
+  if (!value) return {Single(), true};
+  return {*value};
+}
+
+}  // namespace
+
+std::string numberToText(Single number) {
+  char text[kTextRoom];
+  return std::string(text, writeNumberText(number, text));
+}
+
+std::string numberFileText(Single number) {
+  char text[kTextRoom];
+  const std::size_t length = writeNumberText(number, text);
+  const std::size_t first = text[0] == ' ' ? 1 : 0;
+  return std::string(text + first, length - first);
+}
+
+NumberReading textToNumber(std::string_view text, std::size_t start) {
+  NumberScanner scanner(text, start);
+  SignificantDigits digits;
+  bool negative = false;
+  int decimalExponent = 0;
+
+  if (scanner.peek() == '&') {
+    // A 16-bit pattern in base 16 or 8; the top bit makes it negative.
+    scanner.take();
+    int base = 8;
+    if (scanner.peek() == 'H') {
+      scanner.take();
+      base = 16;
+    } else if (scanner.peek() == 'O') {
+      scanner.take();
+    }
+    std::uint32_t pattern = 0;
+    bool tooWide = false;
+    for (int d; (d = digitValue(scanner.peek(), base)) >= 0;) {
+      scanner.take();
+      pattern = pattern * base + d;
+      if (pattern > 0xFFFF) {
+        tooWide = true;
+        pattern &= 0xFFFF;
+      }
+    }
+    if (tooWide) return {Single(), scanner.end(), true};
+    negative = (pattern & 0x8000) != 0;
+    digits.pushWhole(negative ? 0x10000 - pattern : pattern);
+  } else {
+    const int sign = scanner.peek();
+    if (sign == '-' || sign == '+') {
+      scanner.take();
+      negative = sign == '-';
+      // A sign ends the number in front of an "&".
+      if (scanner.peek() == '&') return {Single(), scanner.end(), false};
+    }
+    bool point = false;
+    for (;;) {
+      const int c = scanner.peek();
+      if (c >= '0' && c <= '9') {
+        scanner.take();
+        digits.push(c - '0');
+        if (point) --decimalExponent;
+      } else if (c == '.' && !point) {
+        scanner.take();
+        point = true;
+      } else {
+        break;
+      }
+    }
+  }
+
+  const int mark = scanner.peek();
+  if (mark == '!' || mark == '#' || mark == '%') {
+    scanner.take();
+  } else if (mark == 'E' || mark == 'D') {
+    scanner.take();
+    const int sign = scanner.peek();
+    if (sign == '-' || sign == '+') scanner.take();
+    int exponent = 0;
+    for (int c; (c = scanner.peek()) >= '0' && c <= '9';) {
+      scanner.take();
+      exponent = std::min(exponent * 10 + (c - '0'), 32767);
+    }
+    decimalExponent += sign == '-' ? -exponent : exponent;
+  }
+
+  const Rounded rounded = nearestSingle(digits, decimalExponent, negative);
+  return {rounded.value, scanner.end(), rounded.overflow};
+}
+
+}  // namespace oac
