@@ -43,11 +43,16 @@ class Console {
   bool insertMode() const { return insertMode_; }
 
   void beep();
+  // Shows the screen with the cursor hidden, as at every wait outside the editor.
   void present();
   // Lets the display show long output as it goes (throttled by the display).
   void outputProgress();
 
  private:
+  void present(host::CursorShape shape);
+  // A refused line is answered on the screen, and the prompt comes again.
+  void redo(bool overflow);
+
   host::Display& display_;
   host::KeySource& keys_;
   Screen screen_;

@@ -1,6 +1,9 @@
 #include "console/failures.h"
 
+#include <cstdio>
 #include <string_view>
+
+#include "console/console.h"
 
 namespace oac {
 
@@ -21,7 +24,7 @@ std::string_view failureMessage(FailureCode code) {
     case FailureCode::DiskWriteProtect: return "Disk Write Protect";
     case FailureCode::DiskNotReady: return "Disk not Ready";
     case FailureCode::DiskMediaError: return "Disk Media Error";
-    case FailureCode::TooManyRecords: return "Too many records";
+    case FailureCode::TooManyRecords: return "TOO MANY RECORDS - 200 MAX";
   }
   return "Unprintable error";
 }
@@ -31,7 +34,7 @@ namespace {
 // The address of a call site: its file's base name and its line, hashed to 16
 // bits, so that the value stays the same from build to build and each place
 // that can fail shows its own.
-std::uint16_t callSiteOf(const std::source_location& where) {
+std::uint16_t callSiteOf(const CallSite& where) {
   std::string_view file = where.file_name();
   if (auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
@@ -49,10 +52,47 @@ std::uint16_t callSiteOf(const std::source_location& where) {
 
 }  // namespace
 
-void reportFailure(FailureCode code, std::source_location where) {
+void reportFailure(FailureCode code, CallSite where) {
   throw FatalFailure{code, callSiteOf(where)};
 }
 
 void endProgram() { throw NormalEnd{}; }
+
+namespace {
+
+std::string hex4(std::uint16_t value) {
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value));
+  return digits;
+}
+
+}  // namespace
+
+void writeFailureReport(Console& console, const FatalFailure& failure) {
+  Screen& screen = console.screen();
+  // The line end comes even at column 1, leaving an empty line before the message.
+  screen.lineEnd();
+  screen.writeText(failureMessage(failure.code));
+  screen.writeText(" at address ");
+  screen.writeText(hex4(kCodeSegment));
+  screen.writeText(":");
+  screen.writeText(hex4(failure.callSite));
+  screen.lineEnd();
+  screen.lineEnd();
+  console.present();
+}
+
+void writeBreakReport(Console& console) {
+  Screen& screen = console.screen();
+  screen.lineEnd();
+  screen.writeText("*Break*");
+  screen.lineEnd();
+  console.present();
+}
+
+void writeNormalEnd(Console& console) {
+  console.screen().lineEnd();
+  console.present();
+}
 
 }  // namespace oac

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include "console/call_site.h"
 #include <string_view>
 
 namespace oac {
@@ -18,6 +19,9 @@ class OutputChannel {
   // One character by the channel's own rules (automatic line end, code 13, ...).
   virtual void writeChar(std::uint8_t code) = 0;
   virtual void lineEnd() = 0;
+  // A statement names its own place in the program, so that a failing device
+  // reports the statement that was writing to it.
+  virtual void beginStatement(CallSite /*where*/) {}
 
   void writeText(std::string_view text) {
     for (char c : text) writeChar(static_cast<std::uint8_t>(c));

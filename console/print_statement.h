@@ -8,6 +8,7 @@
 //   printStatement(screen, {""});   // an empty line
 
 #include <initializer_list>
+#include "console/call_site.h"
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,11 +40,16 @@ class PrintEntry {
   Value entry_;
 };
 
-// The plain form, on the screen or the printer.
-void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries);
+// The plain form, on the screen or the printer. The call site names the
+// statement in a printer failure's address.
+void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
+                    CallSite where = CallSite::current());
 
 // The quoted-items form of the data file: texts in double quotes, numbers in
 // their file form, ',' after an item with ';', CR LF at the end.
 void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries);
+
+// The 14-column zones that ',' moves to.
+inline constexpr int kPrintZoneWidth = 14;
 
 }  // namespace oac

@@ -2,6 +2,8 @@
 // The printer channel: its own column, CR LF line ends, an automatic line end
 // after the 80th character, and the port's status read after every byte.
 
+#include "console/call_site.h"
+
 #include "console/output_channel.h"
 #include "host/printer_port.h"
 
@@ -15,13 +17,16 @@ class PrinterChannel : public OutputChannel {
   std::optional<int> lineWidth() const override { return 80; }
   void writeChar(std::uint8_t code) override;
   void lineEnd() override;
+  void beginStatement(CallSite where) override { statement_ = where; }
   // Pushes out what the port holds; a listing calls it before the menu returns.
-  void flush();
+  void flush(CallSite where = CallSite::current());
 
  private:
   void send(std::uint8_t byte);
+  void check(host::PrinterStatus status, const CallSite& where) const;
   host::PrinterPort& port_;
   int column_ = 1;
+  CallSite statement_ = CallSite::current();
 };
 
 }  // namespace oac

@@ -40,6 +40,10 @@ class Screen : public OutputChannel {
   // The row's 80 characters, trailing blanks removed.
   std::string rowText(int row) const;
 
+  // Long output lets the display show itself as it goes: every line end tells
+  // this display (none by default).
+  void reportProgressTo(host::Display* display) { progress_ = display; }
+
  private:
   void advance();
   void scrollUp();
@@ -48,6 +52,7 @@ class Screen : public OutputChannel {
   int row_ = 1;
   int column_ = 1;
   std::uint64_t scrollCount_ = 0;
+  host::Display* progress_ = nullptr;
 };
 
 }  // namespace oac

@@ -1,0 +1,51 @@
+#include "commands/record_listing.h"
+
+#include "console/print_statement.h"
+
+namespace oac {
+
+namespace {
+constexpr int kLeftColumn = 8;
+constexpr int kRightColumn = 50;
+}  // namespace
+
+void recordBlock(OutputChannel& channel, const Record& record, char oacSeparator,
+                 MileageTotals& totals) {
+  printStatement(channel, {record.oac, oacSeparator});
+  printStatement(channel, {TabTo{kLeftColumn}, "COUNTY: ", ';', record.county, ';'});
+  printStatement(channel, {TabTo{kRightColumn}, "STATE: ", ';', record.state});
+  printStatement(channel, {TabTo{kLeftColumn}, "BASIN: ", ';', record.basin, ';'});
+  printStatement(channel, {TabTo{kRightColumn}, "FOLD/TYPE: ", ';', record.foldType});
+  printStatement(channel, {TabTo{kLeftColumn}, "OWNER: ", ';', record.owner});
+  printStatement(channel, {TabTo{kLeftColumn}, "PROSPECT: ", ';', record.prospect, ';'});
+  printStatement(channel, {TabTo{kRightColumn}, "YEAR SHOT: ", ';', record.yearShot});
+  printStatement(channel, {TabTo{kLeftColumn}, "WATTI BASE: ", ';', record.wattiBase, ';'});
+  printStatement(channel, {TabTo{kRightColumn}, "TUBE FILE: ", ';', record.tubeFile});
+  printStatement(channel, {TabTo{kLeftColumn}, "GROSS MILES: ", ';', record.grossMiles, ';'});
+  printStatement(channel, {TabTo{kRightColumn}, "NET MILES: ", ';', record.netMiles});
+  // The record's own miles come first in each sum, as the totals always did.
+  totals.grossTotal = record.grossMiles + totals.grossTotal;
+  totals.netTotal = record.netMiles + totals.netTotal;
+  printStatement(channel, {""});
+}
+
+void totalsBlock(OutputChannel& channel, Single grossTotal, Single netTotal, int count,
+                 std::string_view closingText) {
+  printStatement(channel, {"TOTAL GROSS MILES = ", ';', grossTotal});
+  printStatement(channel, {"TOTAL PROPRIETARY MILES = ", ';', netTotal});
+  // The label is out before the difference is formed, so an "Overflow" of it
+  // stands right after the label.
+  printStatement(channel, {"TOTAL NON-PROPRIETARY MILES = ", ';'});
+  printStatement(channel, {grossTotal - netTotal});
+  printStatement(channel, {""});
+  printStatement(channel, {"TOTAL = ", ';', Single::fromInt(count), ';', closingText});
+}
+
+MileageTotals listRows(OutputChannel& channel, const RecordTable& table, int count,
+                       char oacSeparator) {
+  MileageTotals totals;
+  for (int row = 1; row <= count; ++row) recordBlock(channel, table[row], oacSeparator, totals);
+  return totals;
+}
+
+}  // namespace oac

@@ -1,0 +1,91 @@
+#include "commands/search_records.h"
+
+#include <string>
+
+#include "commands/record_listing.h"
+#include "console/print_statement.h"
+#include "store/data_file.h"
+
+namespace oac {
+
+namespace {
+
+struct SearchField {
+  const char* key;
+  const char* choice;
+  const char* prompt;
+  std::string Record::*field;
+};
+
+constexpr SearchField kSearchFields[] = {
+    {"O", "(O)AC", "OAC ", &Record::oac},
+    {"C", "(C)OUNTY", "COUNTY ", &Record::county},
+    {"S", "(S)TATE", "STATE ", &Record::state},
+    {"B", "(B)ASIN", "BASIN ", &Record::basin},
+    {"P", "(P)ROSPECT", "PROSPECT ", &Record::prospect},
+};
+
+void showSearchScreen(Console& console) {
+  Screen& screen = console.screen();
+  printStatement(screen, {"SEARCH ON"});
+  // The blank fills column 1 and the ',' reaches column 15.
+  for (const SearchField& choice : kSearchFields) printStatement(screen, {" ", ',', choice.choice});
+  printStatement(screen, {""});
+}
+
+// Capitals only: "c" and the extended keys lead back to the menu.
+const SearchField* fieldOfKey(const std::string& key) {
+  for (const SearchField& choice : kSearchFields)
+    if (key == choice.key) return &choice;
+  return nullptr;
+}
+
+}  // namespace
+
+void searchRecords(Program& program) {
+  Console& console = program.console;
+  RecordTables& tables = program.tables;
+  console.clearScreen();
+  showSearchScreen(console);
+  const SearchField* chosen = fieldOfKey(console.waitKey());
+  if (chosen == nullptr) return;
+
+  tables.hitCount = 0;
+  // Only compared, never stored as a field: no check beyond the prompt's own.
+  const std::string searchValue = console.inputText(chosen->prompt);
+  printStatement(console.screen(), {"PRINT ON (S)CREEN OR (P)RINTER "});
+  const std::string destinationKey = console.waitKey();
+  printStatement(console.screen(), {""});
+
+  const int limit = tables.recordCount;
+  for (int row = 1; row <= limit; ++row)
+    if (compareText(tables.sortedTable[row].*(chosen->field), searchValue) == 0) addHit(program, row);
+
+  listResults(program, destinationKey == "P" ? Destination::Printer : Destination::Screen);
+}
+
+void addHit(Program& program, int row) {
+  program.tables.hitCount += 1;
+  copyResultRow(program, row);
+}
+
+void listResults(Program& program, Destination destination) {
+  Console& console = program.console;
+  RecordTables& tables = program.tables;
+  if (destination == Destination::Printer) {
+    // The screen keeps "PLEASE WAIT", or the search screen when nothing was found.
+    PrinterChannel& printer = console.printer();
+    const MileageTotals totals = listRows(printer, tables.resultTable, tables.hitCount, ';');
+    totalsBlock(printer, totals.grossTotal, totals.netTotal, tables.hitCount, " OAC'S");
+    printer.flush();
+    return;
+  }
+  console.clearScreen();
+  const MileageTotals totals = listRows(console.screen(), tables.resultTable, tables.hitCount, ';');
+  totalsBlock(console.screen(), totals.grossTotal, totals.netTotal, tables.hitCount,
+              " OAC'S - SPACE TO CONTINUE");
+  while (console.waitKey() != " ") {
+  }
+}
+
+}  // namespace oac

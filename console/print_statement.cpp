@@ -1,0 +1,95 @@
+#include "console/print_statement.h"
+
+#include <algorithm>
+
+#include "console/number_text.h"
+
+namespace oac {
+
+namespace {
+
+bool isSeparator(const PrintEntry& entry) { return std::holds_alternative<char>(entry.value()); }
+
+// Starts a new line before something that needs more columns than are left,
+// unless the line is still empty: nothing is ever split by this rule.
+void fit(OutputChannel& channel, int needed) {
+  auto width = channel.lineWidth();
+  if (!width) return;
+  int left = *width - channel.column() + 1;
+  if (needed > left && channel.column() != 1) channel.lineEnd();
+}
+
+void writeTextItem(OutputChannel& channel, std::string_view text) {
+  fit(channel, static_cast<int>(text.size()));
+  channel.writeText(text);
+}
+
+void writeNumberItem(OutputChannel& channel, Single number) {
+  std::string text = numberToText(number);
+  fit(channel, static_cast<int>(text.size()) + 1);  // the trailing blank belongs to the item
+  channel.writeText(text);
+  channel.writeChar(' ');
+}
+
+void nextZone(OutputChannel& channel) {
+  // A ',' at the first column of a zone still moves to the next zone.
+  int blanks = kPrintZoneWidth - (channel.column() - 1) % kPrintZoneWidth;
+  auto width = channel.lineWidth();
+  // The blanks must leave room for a whole zone after them; else the line ends.
+  if (width && blanks + kPrintZoneWidth > *width - channel.column() + 1 && channel.column() != 1) {
+    channel.lineEnd();
+    return;
+  }
+  for (int i = 0; i < blanks; ++i) channel.writeChar(' ');
+}
+
+void tabTo(OutputChannel& channel, int column) {
+  int target = std::max(column, 1);
+  if (auto width = channel.lineWidth()) target = (target - 1) % *width + 1;
+  if (channel.column() > target) channel.lineEnd();
+  while (channel.column() < target) channel.writeChar(' ');
+}
+
+struct PlainWriter {
+  OutputChannel& channel;
+  void operator()(std::string_view text) const { writeTextItem(channel, text); }
+  void operator()(Single number) const { writeNumberItem(channel, number); }
+  void operator()(TabTo tab) const { tabTo(channel, tab.column); }
+  void operator()(char separator) const {
+    if (separator == ',') nextZone(channel);
+  }
+};
+
+struct QuotedWriter {
+  FileChannel& channel;
+  void operator()(std::string_view text) const {
+    // Nothing inside is escaped: a double quote in the text goes out as it is.
+    channel.writeChar('"');
+    channel.writeText(text);
+    channel.writeChar('"');
+  }
+  void operator()(Single number) const { channel.writeText(numberFileText(number)); }
+  void operator()(TabTo) const {}
+  void operator()(char) const { channel.writeChar(','); }
+};
+
+template <typename Writer>
+void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entries, const Writer& writer) {
+  for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
+  // A statement whose last entry is a separator leaves its line open.
+  if (entries.size() == 0 || !isSeparator(*(entries.end() - 1))) channel.lineEnd();
+}
+
+}  // namespace
+
+void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
+                    CallSite where) {
+  channel.beginStatement(where);
+  writeEntries(channel, entries, PlainWriter{channel});
+}
+
+void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {
+  writeEntries(channel, entries, QuotedWriter{channel});
+}
+
+}  // namespace oac

@@ -1,0 +1,270 @@
+#include "host/folder_disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "host/dos_name.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string capitals(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// What a failed write, create, flush or rename means for the program.
+DiskStatus statusOfWriteError(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return DiskStatus::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+      return DiskStatus::WriteProtect;
+    case EIO:
+      return DiskStatus::IoError;
+    case EMFILE:
+    case ENFILE:
+      return DiskStatus::TooManyFiles;
+    case ENOENT:
+    case ENOTDIR:
+      return DiskStatus::NotReady;  // the folder went away under us
+    default:
+      return DiskStatus::MediaError;
+  }
+}
+
+DiskStatus statusOfReadError(int error) {
+  return error == EIO ? DiskStatus::IoError : DiskStatus::MediaError;
+}
+
+bool isDirectory(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isRegularFile(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Closes a descriptor once, whatever way the scope is left.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { release(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int result = 0;
+    if (fd_ >= 0) result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+class Folder {
+ public:
+  explicit Folder(const fs::path& path) : dir_(::opendir(path.c_str())) {}
+  ~Folder() {
+    if (dir_ != nullptr) ::closedir(dir_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  bool isOpen() const { return dir_ != nullptr; }
+  // The next entry's name, skipping "." and ".."; nothing at the end or on an error.
+  std::optional<std::string> next(int& error) {
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir_);
+      if (entry == nullptr) {
+        error = errno;
+        return std::nullopt;
+      }
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") return name;
+    }
+  }
+
+ private:
+  DIR* dir_;
+};
+
+// The existing regular file whose name is the wanted one, case aside; a name
+// spelled exactly as wanted wins over one that differs only in case.
+DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::optional<fs::path>& found) {
+  Folder listing(folder);
+  if (!listing.isOpen()) return DiskStatus::NotReady;
+  const std::string wanted = hostFileName(file);
+  std::vector<std::string> candidates;
+  int error = 0;
+  while (auto name = listing.next(error))
+    if (capitals(*name) == wanted && isRegularFile(folder / *name)) candidates.push_back(*name);
+  if (error != 0) return statusOfReadError(error);
+  if (candidates.empty()) {
+    found.reset();
+    return DiskStatus::Ok;
+  }
+  std::sort(candidates.begin(), candidates.end());
+  const auto exact = std::find(candidates.begin(), candidates.end(), wanted);
+  found = folder / (exact != candidates.end() ? *exact : candidates.front());
+  return DiskStatus::Ok;
+}
+
+bool writeAll(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The temporary file of a save: a leading dot and no ".OAC" at the end, so that
+// it can never be taken for a data file.
+fs::path temporaryName(const fs::path& folder) {
+  std::random_device random;
+  return folder / (".oac-save-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".tmp");
+}
+
+}  // namespace
+
+FolderDisk::FolderDisk(std::filesystem::path currentFolder, std::map<char, std::filesystem::path> drives)
+    : currentFolder_(std::move(currentFolder)) {
+  for (auto& [letter, folder] : drives) {
+    const char drive = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    drives_[drive] = std::move(folder);
+  }
+}
+
+std::filesystem::path FolderDisk::folderOf(char drive) const {
+  const auto mapped = drives_.find(drive);
+  return mapped != drives_.end() ? mapped->second : currentFolder_;
+}
+
+std::filesystem::path FolderDisk::hostPath(char drive, const DosName& file) const {
+  const fs::path folder = folderOf(drive);
+  std::optional<fs::path> existing;
+  if (findHostFile(folder, file, existing) == DiskStatus::Ok && existing) return *existing;
+  return folder / hostFileName(file);
+}
+
+DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
+  const fs::path folder = folderOf(drive);
+  if (!isDirectory(folder)) return DiskStatus::NotReady;
+  std::optional<fs::path> path;
+  if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok) return status;
+  if (!path) return DiskStatus::NotFound;
+
+  Descriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
+  bytes.clear();
+  char block[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return statusOfReadError(errno);
+    }
+    if (got == 0) break;
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  return DiskStatus::Ok;
+}
+
+// The new content goes to a temporary file beside the old one, reaches the disk,
+// and only then takes the old file's place; a failure on the way leaves the old
+// file as it was and removes the temporary one.
+DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_view bytes) {
+  const fs::path folder = folderOf(drive);
+  if (!isDirectory(folder)) return DiskStatus::NotReady;
+  std::optional<fs::path> existing;
+  if (const DiskStatus status = findHostFile(folder, file, existing); status != DiskStatus::Ok) return status;
+  const fs::path target = existing ? *existing : folder / hostFileName(file);
+
+  struct stat old {};
+  const bool hasOld = existing && ::stat(target.c_str(), &old) == 0;
+  // Renaming would pass over a file that may not be written.
+  if (hasOld && ::access(target.c_str(), W_OK) != 0) return statusOfWriteError(errno);
+
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = temporaryName(folder);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return statusOfWriteError(errno);
+  }
+  if (fd < 0) return DiskStatus::TooManyFiles;
+  Descriptor output(fd);
+
+  auto fail = [&](int error) {
+    output.release();
+    ::unlink(temporary.c_str());
+    return statusOfWriteError(error);
+  };
+
+  if (hasOld) {
+    // The replaced file keeps its permissions and, where allowed, its owner.
+    ::fchmod(output.get(), old.st_mode & 07777);
+    if (::fchown(output.get(), old.st_uid, old.st_gid) != 0) {
+      // Only the owner's own programs can keep another owner; not a failure.
+    }
+  }
+  int error = 0;
+  if (!writeAll(output.get(), bytes, error)) return fail(error);
+  if (::fsync(output.get()) != 0) return fail(errno);
+  if (output.release() != 0) return fail(errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+
+  // The rename itself must reach the disk too.
+  Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0 && ::fsync(folderFd.get()) != 0 && errno != EINVAL && errno != EROFS)
+    return DiskStatus::IoError;
+  return DiskStatus::Ok;
+}
+
+DiskStatus FolderDisk::findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) {
+  found.clear();
+  const fs::path folder = folderOf(drive);
+  if (!isDirectory(folder)) return DiskStatus::NotReady;
+  Folder listing(folder);
+  if (!listing.isOpen()) return DiskStatus::NotReady;
+  int error = 0;
+  while (auto hostName = listing.next(error)) {
+    auto name = dosNameOfHostFile(*hostName);
+    if (name && matchesPattern(*name, pattern) && isRegularFile(folder / *hostName)) found.push_back(*name);
+  }
+  if (error != 0) return DiskStatus::MediaError;
+  std::sort(found.begin(), found.end(), [](const DosName& a, const DosName& b) {
+    return std::tie(a.name, a.extension) < std::tie(b.name, b.extension);
+  });
+  return DiskStatus::Ok;
+}
+
+}  // namespace host

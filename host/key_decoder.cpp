@@ -1,0 +1,309 @@
+#include "host/key_decoder.h"
+
+#include <cstdint>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+constexpr char kEsc = 0x1B;
+// Longer sequences than this are no key any terminal sends; they are dropped.
+constexpr std::size_t kLongestSequence = 32;
+
+enum class Named { Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete,
+                   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab };
+
+// The modifier bits of xterm's parameter (which is 1 + these bits).
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+
+struct ScanCodes {
+  int plain, shift, ctrl, alt;
+};
+// The scan codes of the PC keyboard, by modifier; indexed by Named.
+constexpr ScanCodes kScanCodes[] = {
+    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157},   {75, 75, 115, 155},
+    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153},   {81, 81, 118, 161},
+    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},    {60, 85, 95, 105},
+    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},    {64, 89, 99, 109},
+    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112},   {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15},
+};
+
+int scanCodeOf(Named key, int modifiers) {
+  const ScanCodes& codes = kScanCodes[static_cast<int>(key)];
+  if (modifiers & kCtrl) return codes.ctrl;
+  if (modifiers & kAlt) return codes.alt;
+  if (modifiers & kShift) return codes.shift;
+  return codes.plain;
+}
+
+// Alt + a key that has a character: the PC gives code 0 and the key's scan code.
+int altScanCode(char c) {
+  // The letters in the order of their scan codes from 16; 0 where no letter lies.
+  static constexpr char kRows[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
+  constexpr std::string_view kLetters(kRows, sizeof kRows - 1);
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (c >= 'a' && c <= 'z') return 16 + static_cast<int>(kLetters.find(c));
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  switch (c) {
+    case '0': return 129;
+    case '-': return 130;
+    case '=': return 131;
+    case '[': return 26;
+    case ']': return 27;
+    case ';': return 39;
+    case '\'': return 40;
+    case '`': return 41;
+    case '\\': return 43;
+    case ',': return 51;
+    case '.': return 52;
+    case '/': return 53;
+    default: return 0;
+  }
+}
+
+// What one step of decoding found at the start of the bytes.
+struct Step {
+  std::size_t used = 0;  // 0: the sequence is unfinished, more bytes may come
+  enum class Kind { Nothing, Text, Named } kind = Kind::Nothing;
+  std::string text;
+  Named named = Named::Up;
+  int modifiers = 0;
+};
+
+Step unfinished() { return {}; }
+Step nothing(std::size_t used) { return {used, Step::Kind::Nothing, {}, Named::Up, 0}; }
+Step text(std::size_t used, std::string key) { return {used, Step::Kind::Text, std::move(key), Named::Up, 0}; }
+Step character(std::size_t used, char c) { return text(used, std::string(1, c)); }
+Step named(std::size_t used, Named key, int modifiers) {
+  return {used, Step::Kind::Named, {}, key, modifiers & (kShift | kAlt | kCtrl)};
+}
+Step altKey(std::size_t used, char c) {
+  int code = altScanCode(c);
+  return code ? text(used, scanKey(code)) : nothing(used);
+}
+
+// The numbers of "1;5": empty fields count as 0. Nothing for private or
+// sub-parameter forms, which no key sends.
+bool readParameters(std::string_view field, int (&values)[2], int& count) {
+  count = 0;
+  values[0] = values[1] = 0;
+  if (field.empty()) return true;
+  count = 1;
+  for (char c : field) {
+    if (c == ';') {
+      if (++count > 2) return false;
+    } else if (c >= '0' && c <= '9') {
+      int& value = values[count - 1];
+      if (value < 10000) value = value * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// xterm: ESC [ 1 ; m X; older forms: ESC [ m X and ESC O m X.
+int letterModifiers(const int (&values)[2], int count) {
+  if (count >= 2) return values[1] > 0 ? values[1] - 1 : 0;
+  if (count == 1 && values[0] > 1) return values[0] - 1;
+  return 0;
+}
+
+bool letterKey(char final, Named& key) {
+  switch (final) {
+    case 'A': key = Named::Up; return true;
+    case 'B': key = Named::Down; return true;
+    case 'C': key = Named::Right; return true;
+    case 'D': key = Named::Left; return true;
+    case 'H': key = Named::Home; return true;
+    case 'F': key = Named::End; return true;
+    case 'P': key = Named::F1; return true;
+    case 'Q': key = Named::F2; return true;
+    case 'R': key = Named::F3; return true;
+    case 'S': key = Named::F4; return true;
+    default: return false;
+  }
+}
+
+// rxvt: ESC [ a..d are Shift + arrows, ESC O a..d Ctrl + arrows.
+bool rxvtArrow(char final, Named& key) {
+  switch (final) {
+    case 'a': key = Named::Up; return true;
+    case 'b': key = Named::Down; return true;
+    case 'c': key = Named::Right; return true;
+    case 'd': key = Named::Left; return true;
+    default: return false;
+  }
+}
+
+// ESC [ n ~ (and rxvt's ^ $ @ endings for Ctrl, Shift, Ctrl+Shift).
+bool tildeKey(int number, Named& key) {
+  switch (number) {
+    case 1: case 7: key = Named::Home; return true;
+    case 2: key = Named::Insert; return true;
+    case 3: key = Named::Delete; return true;
+    case 4: case 8: key = Named::End; return true;
+    case 5: key = Named::PageUp; return true;
+    case 6: key = Named::PageDown; return true;
+    case 11: case 12: case 13: case 14: case 15:
+      key = static_cast<Named>(static_cast<int>(Named::F1) + number - 11); return true;
+    case 17: case 18: case 19: case 20: case 21:
+      key = static_cast<Named>(static_cast<int>(Named::F6) + number - 17); return true;
+    case 23: key = Named::F11; return true;
+    case 24: key = Named::F12; return true;
+    default: return false;
+  }
+}
+
+Step csiKey(std::string_view field, char final, std::size_t used) {
+  int values[2];
+  int count;
+  if (!readParameters(field, values, count)) return nothing(used);
+  Named key;
+  if (letterKey(final, key)) return named(used, key, letterModifiers(values, count));
+  if (final == 'Z') return named(used, Named::BackTab, 0);
+  if (rxvtArrow(final, key)) return named(used, key, kShift);
+  if ((final == '~' || final == '^' || final == '$' || final == '@') && count >= 1 &&
+      tildeKey(values[0], key)) {
+    int modifiers = final == '^' ? kCtrl : final == '$' ? kShift : final == '@' ? kCtrl | kShift : 0;
+    if (final == '~' && count == 2 && values[1] > 0) modifiers = values[1] - 1;
+    return named(used, key, modifiers);
+  }
+  return nothing(used);
+}
+
+Step ss3Key(std::string_view field, char final, std::size_t used) {
+  int values[2];
+  int count;
+  if (!readParameters(field, values, count)) return nothing(used);
+  Named key;
+  if (letterKey(final, key)) return named(used, key, letterModifiers(values, count));
+  if (rxvtArrow(final, key)) return named(used, key, kCtrl);
+  // The keypad in application mode.
+  if (final == 'M') return character(used, '\r');
+  if (final >= 'p' && final <= 'y') return character(used, static_cast<char>('0' + final - 'p'));
+  if (final >= 'j' && final <= 'o') return character(used, "*+,-./"[final - 'j']);
+  if (final == 'X') return character(used, '=');
+  return nothing(used);
+}
+
+// ESC [ or ESC O, then parameter bytes 30h-3Fh, intermediates 20h-2Fh, a final 40h-7Eh.
+Step controlSequence(std::string_view in, bool complete) {
+  const bool csi = in[1] == '[';
+  if (in.size() == 2) return complete ? altKey(2, in[1]) : unfinished();
+  if (csi && in[2] == '[') {  // the linux console's F1..F5: ESC [ [ A..E
+    if (in.size() == 3) return complete ? nothing(3) : unfinished();
+    if (in[3] >= 'A' && in[3] <= 'E')
+      return named(4, static_cast<Named>(static_cast<int>(Named::F1) + in[3] - 'A'), 0);
+    return nothing(in[3] >= 0x20 && in[3] <= 0x7E ? 4 : 3);
+  }
+  std::size_t at = 2;
+  while (at < in.size() && in[at] >= 0x30 && in[at] <= 0x3F) ++at;
+  const std::string_view field = in.substr(2, at - 2);
+  // rxvt ends Shift + key with '$', which is otherwise an intermediate byte.
+  if (csi && at < in.size() && in[at] == '$' && !field.empty()) return csiKey(field, '$', at + 1);
+  const std::size_t intermediates = at;
+  while (at < in.size() && in[at] >= 0x20 && in[at] <= 0x2F) ++at;
+  if (at >= in.size()) return complete || at >= kLongestSequence ? nothing(at) : unfinished();
+  const char final = in[at];
+  // A byte that cannot end the sequence breaks it off and begins something new.
+  if (final < 0x40 || final > 0x7E) return nothing(at);
+  if (at > intermediates) return nothing(at + 1);
+  return csi ? csiKey(field, final, at + 1) : ss3Key(field, final, at + 1);
+}
+
+// A character of two to four UTF-8 bytes.
+Step utf8Character(std::string_view in, bool complete) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  std::size_t length;
+  char32_t value;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return nothing(1);
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= in.size()) return complete ? nothing(k) : unfinished();
+    const auto byte = static_cast<unsigned char>(in[k]);
+    if (byte < low || byte > high) return nothing(k);
+    low = 0x80, high = 0xBF;
+    value = (value << 6) | (byte & 0x3F);
+  }
+  const std::optional<std::uint8_t> code = typedCharacterCode(value);
+  return text(length, code ? std::string(1, static_cast<char>(*code)) : kUnmappable);
+}
+
+Step escapeSequence(std::string_view in, bool complete);
+
+Step decodeStep(std::string_view in, bool complete) {
+  const auto byte = static_cast<unsigned char>(in[0]);
+  if (byte == kEsc) return escapeSequence(in, complete);
+  if (byte == 0x00) return text(1, scanKey(3));  // Ctrl-@, Ctrl-2 on the PC
+  if (byte == 0x7F) return character(1, '\b');   // the Backspace key
+  if (byte < 0x80) return character(1, static_cast<char>(byte));
+  return utf8Character(in, complete);
+}
+
+Step escapeSequence(std::string_view in, bool complete) {
+  if (in.size() == 1) return complete ? character(1, kEsc) : unfinished();
+  const char next = in[1];
+  if (next == '[' || next == 'O') return controlSequence(in, complete);
+  if (next == kEsc) {
+    // ESC before a whole sequence: Alt + that key (rxvt). Otherwise ESC is the Esc key.
+    if (in.size() == 2) return complete ? character(1, kEsc) : unfinished();
+    if (in[2] == '[' || in[2] == 'O') {
+      Step inner = controlSequence(in.substr(1), complete);
+      if (inner.used == 0) return unfinished();
+      if (inner.kind == Step::Kind::Named) return named(inner.used + 1, inner.named, inner.modifiers | kAlt);
+    }
+    return character(1, kEsc);
+  }
+  if (next == 0x7F || next == '\b') return text(2, scanKey(14));  // Alt + Backspace
+  if (next == '\r') return text(2, scanKey(28));                  // Alt + Enter
+  if (next == '\t') return text(2, scanKey(165));                 // Alt + Tab
+  if (next >= 0x20 && next <= 0x7E) return altKey(2, next);
+  return character(1, kEsc);
+}
+
+}  // namespace
+
+std::vector<DecodedKey> KeyDecoder::drain(bool complete) {
+  std::vector<DecodedKey> keys;
+  std::size_t at = 0;
+  while (at < held_.size()) {
+    Step step = decodeStep(std::string_view(held_).substr(at), complete);
+    if (step.used == 0) break;
+    at += step.used;
+    if (step.kind == Step::Kind::Text) keys.push_back(std::move(step.text));
+    if (step.kind == Step::Kind::Named) keys.push_back(scanKey(scanCodeOf(step.named, step.modifiers)));
+  }
+  held_.erase(0, at);
+  return keys;
+}
+
+std::vector<DecodedKey> KeyDecoder::feed(std::string_view bytes) {
+  held_.append(bytes);
+  return drain(false);
+}
+
+std::vector<DecodedKey> KeyDecoder::timeout() { return drain(true); }
+
+std::vector<DecodedKey> decodeKeys(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<DecodedKey> keys = decoder.feed(bytes);
+  for (DecodedKey& key : decoder.timeout()) keys.push_back(std::move(key));
+  return keys;
+}
+
+}  // namespace host

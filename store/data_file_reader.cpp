@@ -1,0 +1,168 @@
+#include "store/data_file_reader.h"
+
+#include "console/failures.h"
+#include "console/number_text.h"
+#include "store/data_file.h"
+#include "store/data_path.h"
+#include "store/disk_failures.h"
+
+namespace oac {
+namespace {
+
+constexpr char kEndOfFile = '\x1a';
+
+// An unquoted text loses its leading blanks and tabs and its trailing blanks;
+// a double quote left at its start still opens a quoted text.
+std::string unquotedText(std::string_view collected) {
+  const auto start = collected.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  collected.remove_prefix(start);
+  collected.remove_suffix(collected.size() - (collected.find_last_not_of(' ') + 1));
+  if (collected.front() == '"') {
+    collected.remove_prefix(1);
+    return std::string(collected.substr(0, collected.find('"')));
+  }
+  return std::string(collected);
+}
+
+}  // namespace
+
+std::optional<char> DataFileReader::peek() const {
+  if (position_ >= bytes_.size() || bytes_[position_] == kEndOfFile) return std::nullopt;
+  return bytes_[position_];
+}
+
+void DataFileReader::skipBlanks() {
+  while (peek() == ' ') ++position_;
+}
+
+void DataFileReader::skipSeparator() {
+  skipBlanks();
+  if (peek() == ',') {
+    ++position_;
+  } else if (peek() == '\r') {
+    ++position_;
+    if (peek() == '\n') ++position_;
+  }
+}
+
+// The opening quote is collected too, so the text holds at most 254 bytes.
+std::string DataFileReader::collectQuoted() {
+  std::string collected(1, '"');
+  ++position_;
+  while (collected.size() < kItemLimit) {
+    const auto byte = peek();
+    if (!byte) return collected;
+    ++position_;
+    if (*byte == '"') {
+      skipSeparator();
+      return collected;
+    }
+    if (*byte != '\0') collected.push_back(*byte);
+  }
+  // The limit ends the item at once; the bytes after it begin the next one.
+  return collected;
+}
+
+std::string DataFileReader::collectUnquoted(ItemKind kind) {
+  std::string collected;
+  bool afterLineFeed = false;
+  while (collected.size() < kItemLimit) {
+    const auto byte = peek();
+    if (!byte) break;
+    const char c = *byte;
+    if (c == '\0') {
+      ++position_;
+      continue;
+    }
+    if (c == '\n') {
+      // A line feed ends no item: a number keeps it, a text drops it.
+      ++position_;
+      afterLineFeed = true;
+      if (kind == ItemKind::Number) collected.push_back(c);
+      continue;
+    }
+    if (c == '\r' && afterLineFeed) {
+      ++position_;
+      afterLineFeed = false;
+      continue;
+    }
+    afterLineFeed = false;
+    if (c == ',') {
+      ++position_;
+      break;
+    }
+    if (c == '\r') {
+      ++position_;
+      if (peek() == '\n') ++position_;
+      break;
+    }
+    if (c == ' ' && kind == ItemKind::Number) {
+      skipSeparator();
+      break;
+    }
+    ++position_;
+    collected.push_back(c);
+  }
+  return collected;
+}
+
+InputItem DataFileReader::readItem(ItemKind kind) {
+  skipBlanks();
+  const auto first = peek();
+  if (!first) reportFailure(FailureCode::InputPastEnd);
+
+  InputItem item;
+  item.kind = kind;
+  if (kind == ItemKind::Text && *first == '"') {
+    item.text = collectQuoted().substr(1);
+    return item;
+  }
+  const std::string collected = collectUnquoted(kind);
+  if (kind == ItemKind::Text) {
+    item.text = unquotedText(collected);
+    return item;
+  }
+  const NumberReading reading = textToNumber(collected);
+  if (reading.overflow) reportFailure(FailureCode::Overflow);
+  item.number = reading.value;
+  return item;
+}
+
+void loadRecords(Program& program) {
+  const auto file = diskFileOf(program.dataPath);
+  if (!file) reportFailure(FailureCode::BadFileNumber);
+  std::string bytes;
+  if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+    reportFailure(failureCodeOf(status));
+
+  DataFileReader reader(bytes);
+  RecordTables& tables = program.tables;
+  int row = 1;
+  while (!reader.atEndOfData()) {
+    // The tables end at row 200: a longer file is refused before anything is
+    // written past them.
+    if (row > kTableRows) reportFailure(FailureCode::TooManyRecords);
+    Record& record = tables.entryTable[row];
+    record.oac = reader.readText();
+    record.county = reader.readText();
+    record.state = reader.readText();
+    record.basin = reader.readText();
+    record.prospect = reader.readText();
+    record.owner = reader.readText();
+    record.grossMiles = reader.readNumber();
+    record.netMiles = reader.readNumber();
+    record.foldType = reader.readText();
+    record.yearShot = reader.readText();
+    record.wattiBase = reader.readText();
+    record.tubeFile = reader.readText();
+    tables.sortedTable[row] = record;
+    tables.hitCount = row;
+    copyResultRow(program, row);
+    ++row;
+  }
+  tables.recordCount = row - 1;
+  program.unsavedChanges = false;
+}
+
+}  // namespace oac

@@ -1,0 +1,44 @@
+#pragma once
+// The reader of the open data file: one item at a time, text or number.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/single.h"
+
+namespace oac {
+
+class DataFileReader {
+ public:
+  // The most bytes one item collects; the opening quote of a text counts.
+  static constexpr std::size_t kItemLimit = 255;
+
+  explicit DataFileReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
+  bool atEndOfData() const { return !peek(); }
+
+  // The next item; "Input past end" when the data ends where it should begin,
+  // "Overflow" for a number beyond the range.
+  InputItem readItem(ItemKind kind);
+  std::string readText() { return readItem(ItemKind::Text).text; }
+  Single readNumber() { return readItem(ItemKind::Number).number; }
+
+ private:
+  // The next byte; nothing at the end of the bytes or at a 1Ah, after which
+  // nothing is ever read.
+  std::optional<char> peek() const;
+  void skipBlanks();
+  // Blanks, then one comma or one CR with the LF after it.
+  void skipSeparator();
+  std::string collectQuoted();
+  std::string collectUnquoted(ItemKind kind);
+
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace oac

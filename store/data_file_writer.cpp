@@ -1,0 +1,40 @@
+#include "console/failures.h"
+#include "console/file_channel.h"
+#include "console/print_statement.h"
+#include "store/data_file.h"
+#include "store/data_path.h"
+#include "store/disk_failures.h"
+
+namespace oac {
+namespace {
+
+constexpr char kEndOfFile = '\x1a';
+constexpr std::size_t kBlockSize = 128;
+
+}  // namespace
+
+void saveRecords(Program& program) {
+  program.console.clearScreen();
+  const auto file = diskFileOf(program.dataPath);
+  if (!file) reportFailure(FailureCode::BadFileNumber);
+
+  FileChannel channel;
+  const RecordTables& tables = program.tables;
+  for (int row = 1; row <= tables.recordCount && row <= kTableRows; ++row) {
+    const Record& r = tables.sortedTable[row];
+    printQuotedItems(channel, {r.oac, ';', r.county, ';', r.state, ';', r.basin});
+    printQuotedItems(channel, {r.prospect, ';', r.owner, ';', r.grossMiles, ';', r.netMiles});
+    printQuotedItems(channel, {r.foldType, ';', r.yearShot, ';', r.wattiBase, ';', r.tubeFile});
+  }
+  // The end-of-file byte, then zero filler up to the end of the last block.
+  std::string& bytes = channel.bytes();
+  bytes.push_back(kEndOfFile);
+  bytes.resize((bytes.size() + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
+
+  // The old file stays as it was until the new content is safely on the disk.
+  if (const auto status = program.disk.replaceFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+    reportFailure(failureCodeOf(status));
+  program.unsavedChanges = false;
+}
+
+}  // namespace oac

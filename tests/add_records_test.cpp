@@ -1,0 +1,310 @@
+// The entry of new records: the pass screen, the duplicate scan, the capacity
+// of the tables, the texts and numbers refused at entry, and the save after.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/add_records.h"
+#include "store/data_file.h"
+#include "tests/support/record_rows.h"
+#include "tests/support/test_program.h"
+
+namespace oac {
+namespace {
+
+using testing::Ending;
+using testing::TestProgram;
+using testing::recordOf;
+
+// The keys that type recordOf(oac, gross, net) at the entry screen.
+std::string typed(const std::string& oac, const std::string& gross = "0", const std::string& net = "0") {
+  std::string keys = oac + "\r";
+  for (const char* field : {"-CO", "-ST", "-BA", "-PR", "-OW", "-FT", "-YS", "-WB", "-TF"})
+    keys += oac + field + "\r";
+  return keys + gross + "\r" + net + "\r";
+}
+
+Ending add(TestProgram& t) {
+  return t.run([](Program& p) { addRecords(p); });
+}
+
+TEST(AddRecords, TypedRecordsGoIntoOacOrderAndZZZEnds) {
+  TestProgram t;
+  t.keys.type(typed("B", "12.5", "10")).type(typed("A", "3", "1")).type("ZZZ\r");
+  ASSERT_EQ(add(t), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.recordCount, 2);
+  for (int row : {1, 2}) EXPECT_EQ(tables.entryTable[row], tables.sortedTable[row]);
+  EXPECT_EQ(tables.sortedTable[1], recordOf("A", 3, 1));
+  EXPECT_EQ(tables.sortedTable[2], recordOf("B", 12.5, 10));
+  EXPECT_EQ(tables.entryTable[3].oac, "ZZZ");  // the terminator row, past the count
+  EXPECT_TRUE(t.program.unsavedChanges);
+  auto expected = std::vector<std::string>(Screen::kRows);
+  expected[0] = std::string(19, ' ') + "PLEASE WAIT - I'M ALPHABETIZING";
+  EXPECT_EQ(t.screenRows(), expected);
+}
+
+TEST(AddRecords, ThePassScreenHasTheHeaderAndElevenPrompts) {
+  TestProgram t;
+  t.program.fileName = "WELLS";
+  std::string keys = typed("A-1", "12.5", "10");
+  keys.pop_back();  // the last line is typed but not yet accepted
+  t.keys.type(keys);
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.topRows(15), (std::vector<std::string>{
+                               "N= 1  OF 300 MAX" + std::string(33, ' ') + "WELLS",
+                               "",
+                               "OAC (ZZZ TO END) ? A-1",
+                               "COUNTY ? A-1-CO",
+                               "STATE ? A-1-ST",
+                               "BASIN ? A-1-BA",
+                               "PROSPECT ? A-1-PR",
+                               "OWNER ? A-1-OW",
+                               "FOLD/TYPE ? A-1-FT",
+                               "YEAR SHOT ? A-1-YS",
+                               "WATTI BASE ? A-1-WB",
+                               "TUBE FILE ? A-1-TF",
+                               "GROSS MILES ? 12.5",
+                               "NET MILES ? 10",
+                               "",
+                           }));
+}
+
+TEST(AddRecords, HeaderShowsTheRowBeingTypedAndTheFileNameInColumnFifty) {
+  struct Case {
+    int before;
+    const char* start;
+  };
+  for (const Case c : {Case{0, "N= 1  OF 300 MAX "}, Case{11, "N= 12  OF 300 MAX "},
+                       Case{122, "N= 123  OF 300 MAX "}}) {
+    TestProgram t;
+    t.program.fileName = "WELLS";
+    std::vector<Record> records;
+    for (int i = 1; i <= c.before; ++i) records.push_back(recordOf("R" + std::to_string(1000 + i)));
+    testing::putRecords(t.program, records);
+    ASSERT_EQ(add(t), Ending::KeysRanOut);
+    const std::string row = testing::rowCells(t.console.screen(), 1);
+    EXPECT_EQ(row.substr(0, std::string(c.start).size()), c.start);
+    EXPECT_EQ(row.substr(49), "WELLS" + std::string(26, ' '));
+    EXPECT_EQ(row.substr(std::string(c.start).size(), 49 - std::string(c.start).size()),
+              std::string(49 - std::string(c.start).size(), ' '));
+  }
+}
+
+TEST(AddRecords, AnExistingOacOpensItsRowAndTheNextPassShowsTheSameN) {
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("P"), recordOf("Q")});
+  t.keys.type("Q\r");
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.console.screen().rowText(1), "OAC           Q");
+  EXPECT_EQ(t.console.screen().rowText(2), "COUNTY        Q-CO                STATE   Q-ST");
+  EXPECT_EQ(t.console.screen().rowText(11), "DUPLICATE OAC - EDIT BY:");
+
+}
+
+TEST(AddRecords, AfterTheEditTheNextPassShowsTheSameN) {
+  TestProgram u;
+  testing::putRecords(u.program, {recordOf("P"), recordOf("Q")});
+  u.keys.type("Q\rR");
+  ASSERT_EQ(add(u), Ending::KeysRanOut);
+  EXPECT_EQ(u.console.screen().rowText(1).substr(0, 18), "N= 3  OF 300 MAX");
+  EXPECT_EQ(u.console.screen().rowText(3), "OAC (ZZZ TO END) ?");
+  EXPECT_EQ(u.program.tables.recordCount, 3);
+  EXPECT_EQ(u.program.tables.entryTable[3].oac, "Q");  // given back; the next pass overwrites it
+}
+
+TEST(AddRecords, AnOacTypedEarlierInTheSameVisitIsFoundAndEdited) {
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("M")});
+  t.keys.type(typed("NEW", "1", "1")).type("NEW\r").type("G99\rR").type("ZZZ\r");
+  ASSERT_EQ(add(t), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.recordCount, 2);
+  EXPECT_EQ(testing::oacsOf(tables.sortedTable, 2), (std::vector<std::string>{"M", "NEW"}));
+  EXPECT_EQ(tables.sortedTable[2].grossMiles, Single::nearest(99));
+  EXPECT_EQ(tables.entryTable[2], tables.sortedTable[2]);
+}
+
+TEST(AddRecords, AnEmptyOacTypedTwiceFindsTheFirst) {
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("M")});
+  t.keys.type(typed("")).type("\r");
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.console.screen().rowText(1), "OAC");
+  EXPECT_EQ(t.console.screen().rowText(2).substr(0, 17), "COUNTY        -CO");
+  EXPECT_EQ(t.console.screen().rowText(11), "DUPLICATE OAC - EDIT BY:");
+}
+
+TEST(AddRecords, EmptyOacTwiceLeavesOneRecord) {
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("M")});
+  t.keys.type(typed("")).type("\rR").type("ZZZ\r");
+  ASSERT_EQ(add(t), Ending::Returned);
+  EXPECT_EQ(t.program.tables.recordCount, 2);
+  EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 2), (std::vector<std::string>{"", "M"}));
+}
+
+TEST(AddRecords, OnlyTheExactCapitalsZZZEndTheEntry) {
+  for (const char* oac : {"zzz", "ZZZZ", "ZZ", "abc"}) {
+    TestProgram t;
+    testing::putRecords(t.program, {recordOf("ABC")});
+    t.keys.type(oac).type("\r");
+    ASSERT_EQ(add(t), Ending::KeysRanOut) << oac;
+    EXPECT_EQ(t.console.screen().rowText(4), "COUNTY ?") << oac;  // a new record, no edit screen
+  }
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("ABC")});
+  t.keys.type("  ZZZ  \r");
+  ASSERT_EQ(add(t), Ending::Returned);
+  EXPECT_EQ(t.program.tables.recordCount, 1);
+  EXPECT_FALSE(t.program.unsavedChanges);
+}
+
+std::vector<Record> fullTable() {
+  std::vector<Record> records;
+  for (int i = 1; i <= kTableRows; ++i) records.push_back(recordOf("R" + std::to_string(1000 + i)));
+  return records;
+}
+
+TEST(AddRecords, ANewOacIsRefusedWhenAllRowsAreTaken) {
+  TestProgram t;
+  const auto records = fullTable();
+  testing::putRecords(t.program, records);
+  t.keys.type("NEW\r");
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.topRows(6), (std::vector<std::string>{
+                              "N= 201  OF 300 MAX",
+                              "",
+                              "OAC (ZZZ TO END) ? NEW",
+                              "TABLE FULL - 200 RECORDS MAX",
+                              "OAC (ZZZ TO END) ?",
+                              "",
+                          }));
+}
+
+TEST(AddRecords, AFullTableStillEditsAndEndsWithoutTouchingRowsPastIt) {
+  TestProgram t;
+  const auto records = fullTable();
+  testing::putRecords(t.program, records);
+  t.keys.type("NEW\r")
+      .type("R1005\rCEDITED\rR")  // an existing OAC is still edited
+      .type("NEW2\r")
+      .type("ZZZ\r");
+  ASSERT_EQ(add(t), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.recordCount, kTableRows);
+  for (int row = 1; row <= kTableRows; ++row) {
+    Record expected = records[static_cast<std::size_t>(row - 1)];
+    if (row == 5) expected.county = "EDITED";
+    EXPECT_EQ(tables.entryTable[row], expected) << row;
+    EXPECT_EQ(tables.sortedTable[row], expected) << row;
+  }
+  // Row 0 of every table lies next to the row past the end of the one before.
+  EXPECT_EQ(tables.entryTable[0], Record{});
+  EXPECT_EQ(tables.sortedTable[0], Record{});
+  EXPECT_EQ(tables.resultTable[0], Record{});
+  EXPECT_EQ(tables.hitCount, 0);
+}
+
+TEST(AddRecords, TheTwoHundredthRowIsStillTaken) {
+  TestProgram t;
+  auto records = fullTable();
+  records.pop_back();
+  testing::putRecords(t.program, records);
+  t.keys.type(typed("LAST")).type("MORE\r").type("ZZZ\r");
+  ASSERT_EQ(add(t), Ending::Returned);
+  EXPECT_EQ(t.program.tables.recordCount, kTableRows);
+  EXPECT_EQ(t.program.tables.sortedTable[kTableRows], recordOf("R1199"));
+  EXPECT_EQ(t.program.tables.sortedTable[1], recordOf("LAST"));
+  EXPECT_EQ(t.program.tables.sortedTable[0], Record{});
+}
+
+struct RefusedCase {
+  std::string bad;
+  const char* what;
+};
+
+TEST(AddRecords, TextsThatWouldNotSurviveASaveAreTypedAgain) {
+  const RefusedCase cases[] = {
+      {"A\"B", "a double quote"},
+      {"\"A\"\"", "a quote after a quoted text"},
+      {"A\x1A" "B", "the end-of-file byte"},
+      {std::string(254, 'X'), "254 characters"},
+  };
+  for (const RefusedCase& c : cases) {
+    TestProgram t;
+    t.keys.type("A\r").type(c.bad).type("\rGOOD\r");
+    ASSERT_EQ(add(t), Ending::KeysRanOut) << c.what;
+    EXPECT_EQ(t.program.tables.entryTable[1].county, "GOOD") << c.what;
+    const auto rows = t.screenRows();
+    int redo = 0;
+    for (const auto& row : rows) redo += row == "?Redo from start";
+    EXPECT_EQ(redo, 1) << c.what;
+  }
+}
+
+TEST(AddRecords, TheLongestStorableTextIsTaken) {
+  TestProgram t;
+  t.keys.type("A\r").type(std::string(253, 'X')).type("\r");
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.program.tables.entryTable[1].county, std::string(253, 'X'));
+}
+
+TEST(AddRecords, AnOacWithAQuoteIsTypedAgain) {
+  TestProgram t;
+  t.keys.type("A\"B\rAB\r");
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.topRows(6), (std::vector<std::string>{
+                              "N= 1  OF 300 MAX",
+                              "",
+                              "OAC (ZZZ TO END) ? A\"B",
+                              "?Redo from start",
+                              "OAC (ZZZ TO END) ? AB",
+                              "COUNTY ?",
+                          }));
+}
+
+TEST(AddRecords, ANumberWhoseSavedTextOverflowsIsTypedAgain) {
+  TestProgram t;
+  std::string keys = typed("A");
+  keys.resize(keys.size() - 4);  // up to the GROSS MILES prompt
+  t.keys.type(keys).type("1.7014117E38\r1.7E38\r");
+  ASSERT_EQ(add(t), Ending::KeysRanOut);
+  const auto rows = t.screenRows();
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 12, rows.begin() + 17),
+            (std::vector<std::string>{
+                "GROSS MILES ? 1.7014117E38",
+                "Overflow",
+                "?Redo from start",
+                "GROSS MILES ? 1.7E38",
+                "NET MILES ?",
+            }));
+  EXPECT_EQ(t.program.tables.entryTable[1].grossMiles, Single::nearest(1.7e38));
+}
+
+TEST(AddRecords, TheRecordsTypedAreSavedInOrder) {
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("M", 2, 1)});
+  t.program.dataPath = "A:WELLS.OAC";
+  t.keys.type(typed("Z", "-3", ".5")).type(typed("B", "12345678", "0")).type("ZZZ\r");
+  ASSERT_EQ(t.run([](Program& p) {
+              addRecords(p);
+              saveRecords(p);
+            }),
+            Ending::Returned);
+  const std::string text =
+      "\"B\",\"B-CO\",\"B-ST\",\"B-BA\"\r\n\"B-PR\",\"B-OW\",1.234568E+07,0\r\n"
+      "\"B-FT\",\"B-YS\",\"B-WB\",\"B-TF\"\r\n"
+      "\"M\",\"M-CO\",\"M-ST\",\"M-BA\"\r\n\"M-PR\",\"M-OW\",2,1\r\n"
+      "\"M-FT\",\"M-YS\",\"M-WB\",\"M-TF\"\r\n"
+      "\"Z\",\"Z-CO\",\"Z-ST\",\"Z-BA\"\r\n\"Z-PR\",\"Z-OW\",-3,.5\r\n"
+      "\"Z-FT\",\"Z-YS\",\"Z-WB\",\"Z-TF\"\r\n\x1A";
+  const std::string saved = t.folder.read("WELLS.OAC");
+  ASSERT_EQ(saved.size(), 256u);
+  EXPECT_EQ(saved.substr(0, text.size()), text);
+}
+
+}  // namespace
+}  // namespace oac

@@ -1,0 +1,131 @@
+// Alphabetizing at the end of the entry: the order of compareText, every
+// record kept exactly once, the terminator dropped and the order copied back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/alphabetize.h"
+#include "tests/support/record_rows.h"
+#include "tests/support/test_program.h"
+
+namespace oac {
+namespace {
+
+using testing::Ending;
+using testing::TestProgram;
+using testing::recordOf;
+
+// Entry rows 1..n hold the OACs, row n+1 the terminator; the sorted table
+// holds something else, as after records were typed.
+void enteredWithTerminator(TestProgram& t, const std::vector<std::string>& oacs) {
+  RecordTables& tables = t.program.tables;
+  int row = 0;
+  for (const std::string& oac : oacs) {
+    ++row;
+    tables.entryTable[row] = recordOf(oac, row, 0);
+    tables.sortedTable[row] = recordOf("OLD" + std::to_string(row));
+  }
+  tables.entryTable[row + 1].oac = "ZZZ";
+  tables.sortedTable[row + 1] = recordOf("OLD" + std::to_string(row + 1));
+  tables.recordCount = row + 1;
+}
+
+std::vector<std::string> sortedOacs(const std::vector<std::string>& oacs) {
+  TestProgram t;
+  enteredWithTerminator(t, oacs);
+  EXPECT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.recordCount, static_cast<int>(oacs.size()));
+  for (int row = 1; row <= tables.recordCount; ++row)
+    EXPECT_EQ(tables.entryTable[row], tables.sortedTable[row]) << row;
+  return testing::oacsOf(tables.sortedTable, tables.recordCount);
+}
+
+TEST(Alphabetize, WorkedExampleMovesWholeRecords) {
+  TestProgram t;
+  enteredWithTerminator(t, {"X", "P", "T"});
+  ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.recordCount, 3);
+  EXPECT_EQ(tables.sortedTable[1], recordOf("P", 2, 0));
+  EXPECT_EQ(tables.sortedTable[2], recordOf("T", 3, 0));
+  EXPECT_EQ(tables.sortedTable[3], recordOf("X", 1, 0));
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(tables.entryTable[row], tables.sortedTable[row]);
+  // The terminator's position keeps only "ZZZ", past the count.
+  EXPECT_EQ(tables.sortedTable[4].oac, "ZZZ");
+  EXPECT_EQ(tables.sortedTable[4].county, "OLD4-CO");
+  EXPECT_EQ(tables.entryTable[4].oac, "ZZZ");
+  auto expected = std::vector<std::string>(Screen::kRows);
+  expected[0] = std::string(19, ' ') + "PLEASE WAIT - I'M ALPHABETIZING";
+  EXPECT_EQ(t.screenRows(), expected);
+  EXPECT_TRUE(t.program.unsavedChanges);
+}
+
+struct OrderCase {
+  std::vector<std::string> entered;
+  std::vector<std::string> sorted;
+};
+
+TEST(Alphabetize, OrdersByCharacterCodesFromTheFirst) {
+  const OrderCase cases[] = {
+      {{"A9", "A10"}, {"A10", "A9"}},
+      {{"ABC", "AB", "A B"}, {"A B", "AB", "ABC"}},
+      {{"B", "", "A"}, {"", "A", "B"}},
+      {{"a", "Z", "9"}, {"9", "Z", "a"}},
+      {{"P", "Q", "R"}, {"P", "Q", "R"}},
+      {{"R", "Q", "P"}, {"P", "Q", "R"}},
+      {{"Q"}, {"Q"}},
+      // At or above "ZZZ": placed like any other OAC.
+      {{"abc", "ZZZA", "M", "zz", "\x80", "[", "ZZ"}, {"M", "ZZ", "ZZZA", "[", "abc", "zz", "\x80"}},
+  };
+  for (const OrderCase& c : cases) EXPECT_EQ(sortedOacs(c.entered), c.sorted);
+}
+
+TEST(Alphabetize, TheTerminatorAloneLeavesAnEmptyTable) {
+  EXPECT_EQ(sortedOacs({}), std::vector<std::string>{});
+}
+
+TEST(Alphabetize, DuplicatesAndZZZFromAFileAreEachKeptOnceInEntryOrder) {
+  TestProgram t;
+  enteredWithTerminator(t, {"DUP", "ZZZ", "B", "DUP", "ZZZ", "DUP"});
+  ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  ASSERT_EQ(tables.recordCount, 6);
+  // recordOf(oac, row) carries the entry row in grossMiles.
+  const std::vector<std::pair<std::string, int>> expected{{"B", 3},   {"DUP", 1}, {"DUP", 4},
+                                                          {"DUP", 6}, {"ZZZ", 2}, {"ZZZ", 5}};
+  for (int row = 1; row <= 6; ++row) {
+    const auto& [oac, from] = expected[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(tables.sortedTable[row], recordOf(oac, from, 0)) << row;
+    EXPECT_EQ(tables.entryTable[row], tables.sortedTable[row]) << row;
+  }
+}
+
+TEST(Alphabetize, TheRowAfterTheTerminatorChangesNothing) {
+  for (const char* after : {"", "A", "zzz", "ZZZZ"}) {
+    TestProgram t;
+    enteredWithTerminator(t, {"X", "P", "T"});
+    t.program.tables.entryTable[5] = recordOf(after);
+    ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+    EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, t.program.tables.recordCount),
+              (std::vector<std::string>{"P", "T", "X"}))
+        << after;
+    EXPECT_EQ(t.program.tables.entryTable[5], recordOf(after));
+  }
+}
+
+TEST(Alphabetize, RecordsAlreadyInOrderAreNoChange) {
+  TestProgram t;
+  testing::putRecords(t.program, {recordOf("A"), recordOf("B")});
+  t.program.tables.entryTable[3].oac = "ZZZ";
+  t.program.tables.recordCount = 3;
+  ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+  EXPECT_EQ(t.program.tables.recordCount, 2);
+  EXPECT_EQ(t.program.tables.sortedTable[1], recordOf("A"));
+  EXPECT_FALSE(t.program.unsavedChanges);
+}
+
+}  // namespace
+}  // namespace oac

@@ -1,0 +1,114 @@
+// Deleting a record by its OAC.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/delete_record.h"
+#include "tests/support/record_rows.h"
+#include "tests/support/test_program.h"
+
+namespace oac {
+namespace {
+
+using testing::Ending;
+using testing::TestProgram;
+using testing::recordOf;
+
+Ending deleteTyping(TestProgram& t, const std::string& line) {
+  t.keys.type(line).type("\r");
+  return t.run([](Program& p) { deleteRecord(p); });
+}
+
+std::vector<Record> pqrs() { return {recordOf("P"), recordOf("Q"), recordOf("R"), recordOf("S")}; }
+
+TEST(DeleteRecord, WorkedExampleMovesTheLaterRowsUpInBothTables) {
+  TestProgram t;
+  testing::putRecords(t.program, pqrs());
+  ASSERT_EQ(deleteTyping(t, "Q"), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.recordCount, 3);
+  const std::vector<Record> left{recordOf("P"), recordOf("R"), recordOf("S")};
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_EQ(tables.entryTable[row], left[static_cast<std::size_t>(row - 1)]) << row;
+    EXPECT_EQ(tables.sortedTable[row], left[static_cast<std::size_t>(row - 1)]) << row;
+  }
+  // Row 4 still holds the former last record, past the count.
+  EXPECT_EQ(tables.entryTable[4], recordOf("S"));
+  EXPECT_EQ(tables.sortedTable[4], recordOf("S"));
+  EXPECT_TRUE(t.program.unsavedChanges);
+  auto expected = std::vector<std::string>(Screen::kRows);
+  expected[0] = "PLEASE WAIT - I'M DELETING";
+  EXPECT_EQ(t.screenRows(), expected);
+}
+
+struct DeleteCase {
+  std::vector<std::string> oacs;
+  std::string typed;
+  std::vector<std::string> left;
+};
+
+TEST(DeleteRecord, RemovesTheFirstRowHoldingExactlyThatOac) {
+  const DeleteCase cases[] = {
+      {{"P", "Q", "R", "S"}, "S", {"P", "Q", "R"}},  // the last row: nothing moves
+      {{"P", "Q", "R", "S"}, "P", {"Q", "R", "S"}},
+      {{"P"}, "P", {}},                              // the only record
+      {{"P", "Q"}, "  Q  ", {"P"}},                  // blanks around it are dropped
+      {{"P", "", "Q"}, "", {"P", "Q"}},              // an empty line finds the empty OAC
+      {{"ABC", "abc"}, "abc", {"ABC"}},
+      // A data file can hold an OAC twice: only the first of them goes.
+      {{"D", "P", "D", "Q", "D"}, "D", {"P", "D", "Q", "D"}},
+  };
+  for (const DeleteCase& c : cases) {
+    TestProgram t;
+    std::vector<Record> records;
+    for (const auto& oac : c.oacs) records.push_back(recordOf(oac, static_cast<double>(records.size()), 0));
+    testing::putRecords(t.program, records);
+    ASSERT_EQ(deleteTyping(t, c.typed), Ending::Returned);
+    const RecordTables& tables = t.program.tables;
+    EXPECT_EQ(testing::oacsOf(tables.entryTable, tables.recordCount), c.left) << c.typed;
+    for (int row = 1; row <= tables.recordCount; ++row)
+      EXPECT_EQ(tables.entryTable[row], tables.sortedTable[row]) << c.typed << " row " << row;
+  }
+}
+
+TEST(DeleteRecord, AnOacThatNoRowHoldsChangesNothing) {
+  for (const char* typed : {"X", "p", "PP", ""}) {
+    TestProgram t;
+    testing::putRecords(t.program, pqrs());
+    ASSERT_EQ(deleteTyping(t, typed), Ending::Returned);
+    EXPECT_EQ(t.program.tables.recordCount, 4);
+    EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 4),
+              (std::vector<std::string>{"P", "Q", "R", "S"}));
+    EXPECT_FALSE(t.program.unsavedChanges);
+    // The menu follows the typed line directly.
+    std::string line = std::string("OAC ? ") + typed;
+    while (line.back() == ' ') line.pop_back();  // a screen row shows no trailing blanks
+    EXPECT_EQ(t.topRows(2), (std::vector<std::string>{line, ""}));
+  }
+}
+
+TEST(DeleteRecord, AnEmptyTableExaminesNoRow) {
+  TestProgram t;
+  ASSERT_EQ(deleteTyping(t, ""), Ending::Returned);
+  EXPECT_EQ(t.program.tables.recordCount, 0);
+  EXPECT_EQ(t.program.tables.entryTable[1], Record{});
+}
+
+TEST(RemoveRow, MovesEachLaterRowFieldByFieldAndReturnsTheNewCount) {
+  TestProgram t;
+  testing::putRecords(t.program, pqrs());
+  // The sorted table is written from the entry table, row by row.
+  t.program.tables.sortedTable[3] = recordOf("ELSE");
+  int newCount = 0;
+  ASSERT_EQ(t.run([&](Program& p) { newCount = removeRow(p, 1); }), Ending::Returned);
+  EXPECT_EQ(newCount, 3);
+  EXPECT_EQ(t.program.tables.recordCount, 4);  // set by the command, not here
+  EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 4), (std::vector<std::string>{"Q", "R", "S", "S"}));
+  EXPECT_EQ(t.program.tables.sortedTable[2], recordOf("R"));
+  EXPECT_EQ(t.console.screen().rowText(1), "PLEASE WAIT");
+}
+
+}  // namespace
+}  // namespace oac

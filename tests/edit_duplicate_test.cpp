@@ -1,0 +1,183 @@
+// The edit screen of a duplicate OAC: its columns, its field keys and the way
+// back to the entry.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/edit_duplicate.h"
+#include "tests/support/record_rows.h"
+#include "tests/support/test_program.h"
+
+namespace oac {
+namespace {
+
+using testing::Ending;
+using testing::TestProgram;
+using testing::recordOf;
+
+// Rows 1 and 2 hold P and Q; the entry has opened row 3 for the OAC typed.
+void openedForQ(TestProgram& t) {
+  testing::putRecords(t.program, {recordOf("P", 1, 0), recordOf("Q", 12.5, -3)});
+  t.program.tables.recordCount = 3;
+  t.program.tables.entryTable[3].oac = "Q";
+}
+
+Ending editQ(TestProgram& t) {
+  return t.run([](Program& p) { editDuplicate(p, 2); });
+}
+
+TEST(EditDuplicate, TheScreenShowsTheRecordInZonesAndTheFieldKeys) {
+  TestProgram t;
+  openedForQ(t);
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.topRows(24), (std::vector<std::string>{
+                               "OAC           Q",
+                               "COUNTY        Q-CO                STATE   Q-ST",
+                               "BASIN         Q-BA",
+                               "PROSPECT      Q-PR",
+                               "OWNER         Q-OW",
+                               "FOLD/TYPE     Q-FT                YEAR SHOT             Q-YS",
+                               "WATTI BASE    Q-WB",
+                               "TUBE FILE     Q-TF",
+                               "GROSS MILES    12.5               NET MILES             -3",
+                               "",
+                               "DUPLICATE OAC - EDIT BY:",
+                               "C= COUNTY",
+                               "S = STATE",
+                               "B = BASIN",
+                               "P = PROSPECT",
+                               "O = OWNER",
+                               "F = FOLD/TYPE",
+                               "Y = YEAR SHOT",
+                               "W = WATTI BASE",
+                               "T = TUBE FILE",
+                               "G = GROSS MILES",
+                               "N = NET MILES",
+                               "R = RETURN",
+                               "",
+                           }));
+  EXPECT_EQ(t.console.screen().row(), 24);
+}
+
+TEST(EditDuplicate, ALeftValueReachingColumnThirtyFiveMovesTheRightLabelDown) {
+  TestProgram t;
+  openedForQ(t);
+  Record& q = t.program.tables.entryTable[2];
+  q.county = std::string(20, 'C');    // ends in column 34
+  q.foldType = std::string(21, 'F');  // ends in column 35
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  // One line more than usual: the screen has scrolled the "OAC" line away.
+  const auto rows = t.topRows(24);
+  EXPECT_EQ(rows[0], "COUNTY        " + std::string(20, 'C') + "STATE   Q-ST");
+  EXPECT_EQ(rows[4], "FOLD/TYPE     " + std::string(21, 'F'));
+  EXPECT_EQ(rows[5], std::string(34, ' ') + "YEAR SHOT             Q-YS");
+  EXPECT_EQ(rows[6], "WATTI BASE    Q-WB");
+  EXPECT_EQ(rows[22], "R = RETURN");
+}
+
+TEST(EditDuplicate, ACountyOfTwentyOneCharactersSendsStateToTheNextLine) {
+  TestProgram t;
+  openedForQ(t);
+  Record& q = t.program.tables.entryTable[2];
+  q.county = std::string(21, 'C');
+  q.foldType = std::string(20, 'F');
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  const auto rows = t.topRows(24);
+  EXPECT_EQ(rows[0], "COUNTY        " + std::string(21, 'C'));
+  EXPECT_EQ(rows[1], std::string(34, ' ') + "STATE   Q-ST");
+  EXPECT_EQ(rows[2], "BASIN         Q-BA");
+  EXPECT_EQ(rows[5], "FOLD/TYPE     " + std::string(20, 'F') + "YEAR SHOT             Q-YS");
+}
+
+TEST(EditDuplicate, AFieldKeyAsksBelowTheMenuAndTheScreenShowsTheNewValue) {
+  TestProgram t;
+  openedForQ(t);
+  t.keys.type("CFIRST");
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.console.screen().rowText(24), "COUNTY? FIRST");
+
+  TestProgram u;
+  openedForQ(u);
+  u.keys.type("CFIRST\r");
+  ASSERT_EQ(editQ(u), Ending::KeysRanOut);
+  EXPECT_EQ(u.console.screen().rowText(2), "COUNTY        FIRST               STATE   Q-ST");
+  EXPECT_TRUE(u.program.unsavedChanges);
+}
+
+TEST(EditDuplicate, EveryFieldKeyEditsItsFieldAndTheSecondAnswerStays) {
+  TestProgram t;
+  openedForQ(t);
+  t.keys.type("CFIRST\rCSECOND\rSs\rBb\rPp\rOo\rFf\rYy\rWw\rTt\rG7.5\rN-1\rR");
+  ASSERT_EQ(editQ(t), Ending::Returned);
+  Record expected = recordOf("Q");
+  expected.county = "SECOND";
+  expected.state = "s";
+  expected.basin = "b";
+  expected.prospect = "p";
+  expected.owner = "o";
+  expected.foldType = "f";
+  expected.yearShot = "y";
+  expected.wattiBase = "w";
+  expected.tubeFile = "t";
+  expected.grossMiles = Single::nearest(7.5);
+  expected.netMiles = Single::nearest(-1);
+  const RecordTables& tables = t.program.tables;
+  EXPECT_EQ(tables.entryTable[2], expected);
+  EXPECT_EQ(tables.sortedTable[2], expected);
+  EXPECT_EQ(tables.recordCount, 2);
+}
+
+TEST(EditDuplicate, AnyOtherKeyReturnsWithPleaseWaitAndGivesTheRowBack) {
+  for (const std::string& key : std::vector<std::string>{"R", "c", "n", "1", "\r", {'\0', 59}}) {
+    TestProgram t;
+    openedForQ(t);
+    t.keys.press(key);
+    ASSERT_EQ(editQ(t), Ending::Returned);
+    EXPECT_EQ(t.program.tables.recordCount, 2);
+    EXPECT_EQ(t.program.tables.entryTable[2], recordOf("Q", 12.5, -3));
+    EXPECT_FALSE(t.program.unsavedChanges);
+    auto expected = std::vector<std::string>(Screen::kRows);
+    expected[0] = "PLEASE WAIT";
+    EXPECT_EQ(t.screenRows(), expected);
+  }
+}
+
+TEST(EditDuplicate, TheSortedRowGetsEveryFieldButTheOac) {
+  TestProgram t;
+  openedForQ(t);
+  // A row added in this visit: its sorted row still holds something else.
+  t.program.tables.sortedTable[2] = recordOf("STALE");
+  t.keys.type("R");
+  ASSERT_EQ(editQ(t), Ending::Returned);
+  Record expected = recordOf("Q", 12.5, -3);
+  expected.oac = "STALE";
+  EXPECT_EQ(t.program.tables.sortedTable[2], expected);
+}
+
+TEST(EditDuplicate, RefusedEntriesKeepTheFieldUntilALineIsAccepted) {
+  TestProgram t;
+  openedForQ(t);
+  t.keys.type("GX\r1E40\r1.7014117E38\r");
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.program.tables.entryTable[2].grossMiles, Single::nearest(12.5));
+  auto rows = t.topRows(24);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 4, rows.end()),
+            (std::vector<std::string>{"GROSS MILES? 1.7014117E38", "Overflow", "?Redo from start",
+                                      "GROSS MILES?"}));
+}
+
+TEST(EditDuplicate, ATextThatWouldNotSurviveASaveIsTypedAgain) {
+  TestProgram t;
+  openedForQ(t);
+  t.keys.type("CA\"B\r");
+  ASSERT_EQ(editQ(t), Ending::KeysRanOut);
+  EXPECT_EQ(t.program.tables.entryTable[2].county, "Q-CO");
+  auto rows = t.topRows(24);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+            (std::vector<std::string>{"COUNTY? A\"B", "?Redo from start", "COUNTY?"}));
+}
+
+}  // namespace
+}  // namespace oac

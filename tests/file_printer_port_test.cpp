@@ -1,0 +1,118 @@
+#include "host/file_printer_port.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using host::FilePrinterPort;
+using host::PrinterStatus;
+using oac::testing::TempFolder;
+
+PrinterStatus sendAll(FilePrinterPort& port, std::string_view bytes) {
+  for (char c : bytes) {
+    PrinterStatus status = port.send(static_cast<std::uint8_t>(c));
+    if (status != PrinterStatus::Ready) return status;
+  }
+  return PrinterStatus::Ready;
+}
+
+TEST(FilePrinterPort, AppendsToTheFile) {
+  TempFolder folder;
+  folder.write("LPT1.TXT", "OLD\r\n");
+  {
+    FilePrinterPort port(folder.path() / "LPT1.TXT");
+    EXPECT_EQ(sendAll(port, "LINE 1\r\nLINE 2\r\n"), PrinterStatus::Ready);
+    EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+  }
+  EXPECT_EQ(folder.read("LPT1.TXT"), "OLD\r\nLINE 1\r\nLINE 2\r\n");
+}
+
+TEST(FilePrinterPort, CreatesTheFileOnlyAtTheFirstByte) {
+  TempFolder folder;
+  const auto path = folder.path() / "LPT1.TXT";
+  FilePrinterPort port(path);
+  EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(port.send('A'), PrinterStatus::Ready);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777 & ~0644, 0u);
+}
+
+TEST(FilePrinterPort, EachLineIsInTheFileAtItsLineFeed) {
+  TempFolder folder;
+  FilePrinterPort port(folder.path() / "LPT1.TXT");
+  EXPECT_EQ(sendAll(port, "FIRST\r\nSECO"), PrinterStatus::Ready);
+  EXPECT_EQ(folder.read("LPT1.TXT"), "FIRST\r\n");
+  EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+  EXPECT_EQ(folder.read("LPT1.TXT"), "FIRST\r\nSECO");
+  EXPECT_EQ(sendAll(port, "ND\r\n"), PrinterStatus::Ready);
+  EXPECT_EQ(folder.read("LPT1.TXT"), "FIRST\r\nSECOND\r\n");
+}
+
+TEST(FilePrinterPort, NoPortAnswersEveryByteWithNoPort) {
+  FilePrinterPort port(std::nullopt);
+  EXPECT_EQ(port.send('A'), PrinterStatus::NoPort);
+  EXPECT_EQ(port.send('\n'), PrinterStatus::NoPort);
+  EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+}
+
+TEST(FilePrinterPort, AFullDeviceIsOutOfPaper) {
+  FilePrinterPort port(std::filesystem::path("/dev/full"));
+  EXPECT_EQ(port.send('A'), PrinterStatus::Ready);  // held until the line ends
+  EXPECT_EQ(port.send('\n'), PrinterStatus::OutOfPaper);
+}
+
+TEST(FilePrinterPort, APathThatCannotBeOpenedIsAFault) {
+  TempFolder folder;
+  FilePrinterPort missingFolder(folder.path() / "no such folder" / "LPT1.TXT");
+  EXPECT_EQ(missingFolder.send('A'), PrinterStatus::Fault);
+  FilePrinterPort aFolder(folder.path());
+  EXPECT_EQ(aFolder.send('A'), PrinterStatus::Fault);
+}
+
+TEST(FilePrinterPort, AFifoWhoseReaderWentAwayIsAFault) {
+  TempFolder folder;
+  const auto fifo = folder.path() / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinterPort port(fifo);
+  EXPECT_EQ(sendAll(port, "LINE\r\n"), PrinterStatus::Ready);
+  ::close(reader);
+  // The broken pipe is reported, not the process ended by SIGPIPE.
+  EXPECT_EQ(sendAll(port, "LINE\r\n"), PrinterStatus::Fault);
+}
+
+TEST(FilePrinterPort, AFifoNobodyReadsIsATimeout) {
+  TempFolder folder;
+  const auto fifo = folder.path() / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FilePrinterPort port(fifo, std::chrono::milliseconds(50));
+  EXPECT_EQ(port.send('A'), PrinterStatus::Timeout);
+}
+
+TEST(FilePrinterPort, AFifoWhoseReaderStopsReadingIsATimeout) {
+  TempFolder folder;
+  const auto fifo = folder.path() / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinterPort port(fifo, std::chrono::milliseconds(50));
+  const std::string line = std::string(78, 'X') + "\r\n";
+  PrinterStatus status = PrinterStatus::Ready;
+  for (int i = 0; i < 10000 && status == PrinterStatus::Ready; ++i) status = sendAll(port, line);
+  EXPECT_EQ(status, PrinterStatus::Timeout);
+  ::close(reader);
+}
+
+}  // namespace

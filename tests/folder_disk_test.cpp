@@ -1,0 +1,194 @@
+#include "host/folder_disk.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using oac::testing::TempFolder;
+
+const DosName kWells{"WELLS", "OAC"};
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// True when permission bits stop this process from writing (not so for root).
+bool permissionsAreEnforced(const TempFolder& folder) {
+  const fs::path probeFolder = folder.path() / "probe";
+  fs::create_directory(probeFolder);
+  fs::permissions(probeFolder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool enforced = ::access(probeFolder.c_str(), W_OK) != 0;
+  fs::permissions(probeFolder, fs::perms::owner_all);
+  fs::remove(probeFolder);
+  return enforced;
+}
+
+TEST(FolderDisk, ReadsAFileWhateverTheCaseOfItsHostName) {
+  TempFolder folder;
+  folder.write("wells.oac", "lower");
+  FolderDisk disk(folder.path());
+  std::string bytes;
+  EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::Ok);
+  EXPECT_EQ(bytes, "lower");
+  EXPECT_EQ(disk.readFile('@', kWells, bytes), DiskStatus::Ok);
+  EXPECT_EQ(disk.hostPath('A', kWells), folder.path() / "wells.oac");
+}
+
+TEST(FolderDisk, ANameSpelledExactlyWinsOverOneDifferingInCase) {
+  TempFolder folder;
+  folder.write("wells.oac", "lower");
+  folder.write("WELLS.OAC", "upper");
+  FolderDisk disk(folder.path());
+  std::string bytes;
+  EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::Ok);
+  EXPECT_EQ(bytes, "upper");
+}
+
+TEST(FolderDisk, AMissingFileIsNotFoundAndAFolderIsNoFile) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "WELLS.OAC");
+  FolderDisk disk(folder.path());
+  std::string bytes;
+  EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::NotFound);
+  EXPECT_EQ(disk.readFile('A', {"OTHER", "OAC"}, bytes), DiskStatus::NotFound);
+}
+
+TEST(FolderDisk, MappedDrivesHaveTheirOwnFolderAndOthersTheCurrentOne) {
+  TempFolder current, wellsB, wellsC;
+  current.write("WELLS.OAC", "current");
+  wellsB.write("WELLS.OAC", "drive b");
+  wellsC.write("WELLS.OAC", "drive c");
+  FolderDisk disk(current.path(), {{'b', wellsB.path()}, {'C', wellsC.path()}});
+  std::string bytes;
+  for (auto [drive, expected] : {std::pair{'A', "current"}, {'@', "current"}, {'B', "drive b"},
+                                 {'C', "drive c"}, {'Y', "current"}}) {
+    ASSERT_EQ(disk.readFile(drive, kWells, bytes), DiskStatus::Ok) << drive;
+    EXPECT_EQ(bytes, expected) << drive;
+  }
+}
+
+TEST(FolderDisk, ADriveWhoseFolderIsMissingIsNotReady) {
+  TempFolder current;
+  FolderDisk disk(current.path(), {{'B', current.path() / "nowhere"}});
+  std::string bytes;
+  std::vector<DosName> found;
+  EXPECT_EQ(disk.readFile('B', kWells, bytes), DiskStatus::NotReady);
+  EXPECT_EQ(disk.replaceFile('B', kWells, "x"), DiskStatus::NotReady);
+  EXPECT_EQ(disk.findFiles('B', {"*", "OAC"}, found), DiskStatus::NotReady);
+  EXPECT_FALSE(fs::exists(current.path() / "nowhere"));
+}
+
+TEST(FolderDisk, ANewFileGetsItsNameInCapitalsAndNothingElseIsLeft) {
+  TempFolder folder;
+  FolderDisk disk(folder.path());
+  ASSERT_EQ(disk.replaceFile('A', kWells, std::string("new\0bytes", 9)), DiskStatus::Ok);
+  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+  EXPECT_EQ(folder.read("WELLS.OAC"), std::string("new\0bytes", 9));
+}
+
+TEST(FolderDisk, AReplacedFileKeepsItsHostNameAndPermissions) {
+  TempFolder folder;
+  folder.write("wells.oac", "old content that is longer than the new");
+  fs::permissions(folder.path() / "wells.oac", fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read);
+  FolderDisk disk(folder.path());
+  ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
+  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"wells.oac"}));
+  EXPECT_EQ(folder.read("wells.oac"), "new");
+  EXPECT_EQ(fs::status(folder.path() / "wells.oac").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The file size limit makes the host refuse the write part-way, as a full disk does.
+TEST(FolderDisk, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
+  TempFolder folder;
+  const std::string old(300, 'o');
+  folder.write("WELLS.OAC", old);
+  FolderDisk disk(folder.path());
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const DiskStatus status = disk.replaceFile('A', kWells, std::string(1000, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(status, DiskStatus::DiskFull);
+  EXPECT_EQ(folder.read("WELLS.OAC"), old);
+  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+}
+
+TEST(FolderDisk, AReadOnlyFolderIsWriteProtected) {
+  TempFolder folder;
+  if (!permissionsAreEnforced(folder)) GTEST_SKIP() << "permission bits do not stop this user";
+  folder.write("WELLS.OAC", "old");
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  FolderDisk disk(folder.path());
+  EXPECT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::WriteProtect);
+  EXPECT_EQ(disk.replaceFile('A', {"OTHER", "OAC"}, "new"), DiskStatus::WriteProtect);
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  EXPECT_EQ(folder.read("WELLS.OAC"), "old");
+  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+}
+
+TEST(FolderDisk, AReadOnlyFileIsWriteProtectedEvenInAWritableFolder) {
+  TempFolder folder;
+  if (!permissionsAreEnforced(folder)) GTEST_SKIP() << "permission bits do not stop this user";
+  folder.write("WELLS.OAC", "old");
+  fs::permissions(folder.path() / "WELLS.OAC", fs::perms::owner_read);
+  FolderDisk disk(folder.path());
+  EXPECT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::WriteProtect);
+  EXPECT_EQ(folder.read("WELLS.OAC"), "old");
+  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+}
+
+TEST(FolderDisk, AnUnreadableDriveFolderIsNotReady) {
+  TempFolder folder;
+  if (!permissionsAreEnforced(folder)) GTEST_SKIP() << "permission bits do not stop this user";
+  fs::permissions(folder.path(), fs::perms::owner_write);
+  FolderDisk disk(folder.path());
+  std::string bytes;
+  std::vector<DosName> found;
+  EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::NotReady);
+  EXPECT_EQ(disk.findFiles('A', {"*", "OAC"}, found), DiskStatus::NotReady);
+}
+
+TEST(FolderDisk, FindsOnlyEightPlusThreeFilesInCapitalsInAscendingOrder) {
+  TempFolder folder;
+  for (const char* name : {"wells.oac", "B.OAC", "ALPHA.OAC", "A-B.OAC", "notes.txt", "LONGERNAME.OAC",
+                           ".hidden.oac", "WELLS.OACX", "NOEXT"})
+    folder.write(name, "x");
+  fs::create_directory(folder.path() / "SUB.OAC");
+  FolderDisk disk(folder.path());
+  std::vector<DosName> found;
+  ASSERT_EQ(disk.findFiles('A', {"*", "OAC"}, found), DiskStatus::Ok);
+  EXPECT_EQ(found, (std::vector<DosName>{{"A-B", "OAC"}, {"ALPHA", "OAC"}, {"B", "OAC"}, {"WELLS", "OAC"}}));
+}
+
+TEST(FolderDisk, FindsNothingInAFolderWithoutMatches) {
+  TempFolder folder;
+  folder.write("WELLS.DAT", "x");
+  FolderDisk disk(folder.path());
+  std::vector<DosName> found{{"STALE", "OAC"}};
+  EXPECT_EQ(disk.findFiles('A', {"*", "OAC"}, found), DiskStatus::Ok);
+  EXPECT_TRUE(found.empty());
+}
+
+}  // namespace
+}  // namespace host

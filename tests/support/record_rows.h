@@ -1,0 +1,74 @@
+#pragma once
+// Records for command tests: built by OAC and miles, put into the tables as a
+// loaded file leaves them, and the screen's rows read back whole.
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/single.h"
+#include "store/program.h"
+#include "store/record_tables.h"
+
+namespace oac::testing {
+
+// Every text field names its OAC, so a moved or lost field shows at once.
+inline Record recordOf(const std::string& oac, double gross = 0, double net = 0) {
+  Record r;
+  r.oac = oac;
+  r.county = oac + "-CO";
+  r.state = oac + "-ST";
+  r.basin = oac + "-BA";
+  r.prospect = oac + "-PR";
+  r.owner = oac + "-OW";
+  r.grossMiles = Single::nearest(gross);
+  r.netMiles = Single::nearest(net);
+  r.foldType = oac + "-FT";
+  r.yearShot = oac + "-YS";
+  r.wattiBase = oac + "-WB";
+  r.tubeFile = oac + "-TF";
+  return r;
+}
+
+// Rows 1..n of the entry and the sorted table, recordCount n.
+inline void putRecords(Program& program, const std::vector<Record>& records) {
+  int row = 0;
+  for (const Record& r : records) {
+    ++row;
+    program.tables.entryTable[row] = r;
+    program.tables.sortedTable[row] = r;
+  }
+  program.tables.recordCount = row;
+}
+
+inline std::vector<std::string> oacsOf(const RecordTable& table, int count) {
+  std::vector<std::string> oacs;
+  for (int row = 1; row <= count; ++row) oacs.push_back(table[row].oac);
+  return oacs;
+}
+
+// The row's 80 cells, trailing blanks kept.
+inline std::string rowCells(const Screen& screen, int row) {
+  std::string cells;
+  for (int column = 1; column <= Screen::kColumns; ++column)
+    cells.push_back(static_cast<char>(screen.at(row, column)));
+  return cells;
+}
+
+// Lines of a text with LF line ends (a screen fixture), without the last empty one.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace oac::testing
