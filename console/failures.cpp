@@ -24,7 +24,7 @@ std::string_view failureMessage(FailureCode code) {
     case FailureCode::DiskWriteProtect: return "Disk Write Protect";
     case FailureCode::DiskNotReady: return "Disk not Ready";
     case FailureCode::DiskMediaError: return "Disk Media Error";
-    case FailureCode::TooManyRecords: return "Subscript out of range";
+    case FailureCode::TooManyRecords: return "TOO MANY RECORDS - 200 MAX";
   }
   return "Unprintable error";
 }
@@ -34,7 +34,7 @@ namespace {
 // The address of a call site: its file's base name and its line, hashed to 16
 // bits, so that the value stays the same from build to build and each place
 // that can fail shows its own.
-std::uint16_t callSiteOf(const std::source_location& where) {
+std::uint16_t callSiteOf(const CallSite& where) {
   std::string_view file = where.file_name();
   if (auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
@@ -52,7 +52,7 @@ std::uint16_t callSiteOf(const std::source_location& where) {
 
 }  // namespace
 
-void reportFailure(FailureCode code, std::source_location where) {
+void reportFailure(FailureCode code, CallSite where) {
   throw FatalFailure{code, callSiteOf(where)};
 }
 

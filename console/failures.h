@@ -4,7 +4,7 @@
 // screen must show, restores the terminal and exits.
 
 #include <cstdint>
-#include <source_location>
+#include "console/call_site.h"
 #include <string_view>
 
 namespace oac {
@@ -48,7 +48,7 @@ struct NormalEnd {};
 
 // Ends the program with the failure's report. Each call site gets its own address.
 [[noreturn]] void reportFailure(FailureCode code,
-                                std::source_location where = std::source_location::current());
+                                CallSite where = CallSite::current());
 
 // The user's own end of the program: the "N" at the continue question.
 [[noreturn]] void endProgram();

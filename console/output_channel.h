@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
+#include "console/call_site.h"
 #include <string_view>
 
 namespace oac {
@@ -21,7 +21,7 @@ class OutputChannel {
   virtual void lineEnd() = 0;
   // A statement names its own place in the program, so that a failing device
   // reports the statement that was writing to it.
-  virtual void beginStatement(std::source_location /*where*/) {}
+  virtual void beginStatement(CallSite /*where*/) {}
 
   void writeText(std::string_view text) {
     for (char c : text) writeChar(static_cast<std::uint8_t>(c));

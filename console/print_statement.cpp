@@ -83,7 +83,7 @@ void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entr
 }  // namespace
 
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
-                    std::source_location where) {
+                    CallSite where) {
   channel.beginStatement(where);
   writeEntries(channel, entries, PlainWriter{channel});
 }

@@ -8,7 +8,7 @@
 //   printStatement(screen, {""});   // an empty line
 
 #include <initializer_list>
-#include <source_location>
+#include "console/call_site.h"
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,7 +43,7 @@ class PrintEntry {
 // The plain form, on the screen or the printer. The call site names the
 // statement in a printer failure's address.
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
-                    std::source_location where = std::source_location::current());
+                    CallSite where = CallSite::current());
 
 // The quoted-items form of the data file: texts in double quotes, numbers in
 // their file form, ',' after an item with ';', CR LF at the end.

@@ -6,7 +6,7 @@ namespace oac {
 
 // Every status the port answers is tested before the next byte goes out; the
 // failure names the statement that was printing (or the flush).
-void PrinterChannel::check(host::PrinterStatus status, const std::source_location& where) const {
+void PrinterChannel::check(host::PrinterStatus status, const CallSite& where) const {
   switch (status) {
     case host::PrinterStatus::Ready: return;
     case host::PrinterStatus::OutOfPaper: reportFailure(FailureCode::OutOfPaper, where);
@@ -40,6 +40,6 @@ void PrinterChannel::lineEnd() {
   column_ = 1;
 }
 
-void PrinterChannel::flush(std::source_location where) { check(port_.flush(), where); }
+void PrinterChannel::flush(CallSite where) { check(port_.flush(), where); }
 
 }  // namespace oac

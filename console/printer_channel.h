@@ -2,7 +2,7 @@
 // The printer channel: its own column, CR LF line ends, an automatic line end
 // after the 80th character, and the port's status read after every byte.
 
-#include <source_location>
+#include "console/call_site.h"
 
 #include "console/output_channel.h"
 #include "host/printer_port.h"
@@ -17,16 +17,16 @@ class PrinterChannel : public OutputChannel {
   std::optional<int> lineWidth() const override { return 80; }
   void writeChar(std::uint8_t code) override;
   void lineEnd() override;
-  void beginStatement(std::source_location where) override { statement_ = where; }
+  void beginStatement(CallSite where) override { statement_ = where; }
   // Pushes out what the port holds; a listing calls it before the menu returns.
-  void flush(std::source_location where = std::source_location::current());
+  void flush(CallSite where = CallSite::current());
 
  private:
   void send(std::uint8_t byte);
-  void check(host::PrinterStatus status, const std::source_location& where) const;
+  void check(host::PrinterStatus status, const CallSite& where) const;
   host::PrinterPort& port_;
   int column_ = 1;
-  std::source_location statement_ = std::source_location::current();
+  CallSite statement_ = CallSite::current();
 };
 
 }  // namespace oac
