@@ -1,10 +1,11 @@
 // oac: starts the host layers and the start-up dialogue, and ends the way the
 // program was left.
 
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 
 #include "commands/main_menu.h"
 #include "console/console.h"
@@ -64,20 +65,28 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  // Anything else that goes wrong unwinds through the terminal, which gives
-  // the terminal back on the way, before the message is written.
+  std::optional<host::Terminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::runtime_error& error) {
+    std::cerr << "oac: " << error.what() << "\n";
+    return kExitUsage;
+  }
+
+  // Anything else that goes wrong: the terminal is given back before the
+  // message is written.
   try {
     host::FilePrinterPort printer(options.printer);
     host::FolderDisk disk(std::filesystem::current_path(), options.drives);
-    host::Terminal terminal;
-    oac::Console console(terminal, terminal, printer);
+    oac::Console console(*terminal, *terminal, printer);
     oac::Program program(console, disk);
     const int status = runToTheEnd(program);
     console.present();
-    terminal.restore();
+    terminal->restore();
     return status;
   } catch (const std::exception& error) {
+    terminal.reset();
     std::cerr << "oac: " << error.what() << "\n";
-    return EXIT_FAILURE;
+    return oac::kExitFailure;
   }
 }
