@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real binary in a real terminal: tmux at 80x25. Answers the start-up
-# dialogue, checks the main menu row for row, sends keys the menu does not know
-# and sees it drawn again, then stops the program with SIGTERM and checks that
-# it is gone and the terminal given back with the last screen on it.
+# dialogue (the file name typed with editing keys), checks the main menu row for
+# row, sends keys the menu does not know and sees it drawn again, then stops the
+# program with SIGTERM and checks that it is gone and the terminal given back
+# with the last screen on it.
 #
 #   bash tests/e2e/menu_test.sh build/oac
 set -euo pipefail
@@ -80,8 +81,14 @@ tmux_ send-keys Y
 wait_for_text "LIST DIRECTORY OF *.OAC FILES (Y/N)"
 tmux_ send-keys N
 wait_for_text "data FILESPEC name (no ext)?"
-tmux_ send-keys -l WELLS
+# The name is typed with editing keys as the terminal sends them: a Backspace,
+# four Left, Ins and a W put in front.
+tmux_ send-keys -l ELLSX
+tmux_ send-keys BSpace Left Left Left Left IC
+tmux_ send-keys -l W
 wait_for_text "data FILESPEC name (no ext)? WELLS"
+wait_for_format '#{cursor_x},#{cursor_y}' 30,2
+[ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "the cursor does not show while a line is typed"
 tmux_ send-keys Enter
 
 menu="SELECT A NUMBER
