@@ -1,6 +1,7 @@
 #include "console/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -22,6 +23,35 @@ int smallestPowerOfTenAtLeast(int t) {
   return ((t * 78913) >> 18) + 1;
 }
 
+constexpr auto kPowersOfFive = [] {
+  std::array<unsigned __int128, 41> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+// significand x 5^k x 2^shift to the nearest whole number, a tie to the even
+// one. (Such a tie never falls on the digit that the seven-digit rounding
+// looks at, but N is formed as it is defined.) Up to 5^40 every part fits in
+// 128 bits; only the smallest magnitudes need more.
+std::uint32_t nearestScaledWhole(std::uint64_t significand, int k, int shift) {
+  if (k <= 40) {
+    unsigned __int128 dividend = significand;
+    unsigned __int128 divisor = 1;
+    if (k >= 0) dividend *= kPowersOfFive[k]; else divisor = kPowersOfFive[-k];
+    if (shift >= 0) dividend <<= shift; else divisor <<= -shift;
+    auto whole = static_cast<std::uint32_t>(dividend / divisor);
+    const unsigned __int128 twiceRest = (dividend % divisor) * 2;
+    if (twiceRest > divisor || (twiceRest == divisor && (whole & 1) != 0)) ++whole;
+    return whole;
+  }
+  WideUnsigned<6> dividend(significand);
+  WideUnsigned<6> divisor(1);
+  dividend.multiplyByPowerOfFive(k);
+  divisor.shiftLeft(-shift);  // k > 40 only for magnitudes below 2^-107
+  return static_cast<std::uint32_t>(nearestQuotient(dividend, divisor, 29));
+}
+
 std::size_t writeNumberText(Single number, char* out) {
   const double v = number.value();
   if (v == 0.0) {
@@ -40,12 +70,7 @@ std::size_t writeNumberText(Single number, char* out) {
   // N = v x 10^k rounded to the nearest whole number, formed exactly as
   // significand x 5^k x 2^shift; it lies between 2^24 and 10 x 2^25.
   const int k = smallestPowerOfTenAtLeast(25 - binaryExponent);
-  const int shift = binaryExponent - 24 + k;
-  WideUnsigned<6> dividend(significand);
-  WideUnsigned<6> divisor(1);
-  if (k >= 0) dividend.multiplyByPowerOfFive(k); else divisor.multiplyByPowerOfFive(-k);
-  if (shift >= 0) dividend.shiftLeft(shift); else divisor.shiftLeft(-shift);
-  const auto n = static_cast<std::uint32_t>(nearestQuotient(dividend, divisor, 29));
+  const std::uint32_t n = nearestScaledWhole(significand, k, binaryExponent - 24 + k);
 
   // Seven digits, the half going up; then no trailing zeros. A carry out of the
   // first digit leaves 10000000, which the zeros reduce to the single digit 1.
@@ -250,9 +275,8 @@ NumberReading textToNumber(std::string_view text, std::size_t start) {
     if (sign == '-' || sign == '+') {
       scanner.take();
       negative = sign == '-';
-      // A sign ends the number in front of an "&".
-      if (scanner.peek() == '&') return {Single(), scanner.end(), false};
     }
+    // After a sign an "&" is no digit: the number ends in front of it.
     bool point = false;
     for (;;) {
       const int c = scanner.peek();

@@ -30,9 +30,8 @@ Single Single::nearest(double value) {
 
 Single Single::fromInt(int value) { return *tryNearest(static_cast<double>(value)); }
 
-// The exact sum of two singles has at most 256 significant bits; a double holds
-// it to 53, and rounding that once more to 24 gives the same result as rounding
-// the exact sum, since 53 >= 2 x 24 + 2.
+// The sum of two singles rounded to a double's 53 bits and then to 24 is the
+// exact sum rounded once to 24 bits, since 53 >= 2 x 24 + 2.
 std::optional<Single> Single::trySum(Single a, Single b) { return tryNearest(a.value_ + b.value_); }
 
 std::optional<Single> Single::tryDifference(Single a, Single b) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace oac {
@@ -225,9 +226,27 @@ TEST(TextToNumber, LongDigitStringsKeepTheirPlace) {
   EXPECT_TRUE(textToNumber("1" + std::string(150, '0') + "E-55").overflow);
   EXPECT_EQ(typed("." + std::string(300, '0') + "1"), Single());
   EXPECT_EQ(typed("1" + std::string(150, '0') + "E-140"), Single());
+  // The written exponent stops at 32,767 before the digits after the point count.
+  EXPECT_EQ(numberToText(typed("." + std::string(32799, '0') + "1E99999")), " 1E-33");
+  EXPECT_EQ(numberToText(typed("." + std::string(32728, '0') + "1E99999")), " 1E+38");
+  EXPECT_TRUE(textToNumber("." + std::string(32727, '0') + "1E99999").overflow);
   // Digits far beyond the nineteenth still decide a close call.
   EXPECT_EQ(typed("16777217" + std::string(40, '0')+ "1E-41"), Single::fromInt(16777218));
   EXPECT_EQ(typed("16777217" + std::string(40, '0')+ "E-40"), Single::fromInt(16777216));
+}
+
+// The longest digit strings that still give a number in range, against the C
+// library's correctly rounded reading.
+TEST(TextToNumber, LongestDigitStringsInRange) {
+  std::string digits;
+  while (digits.size() < 94) digits += "1234567890";
+  for (const std::string& text : {digits.substr(0, 94) + "E-55",
+                                  digits.substr(0, 70) + "E-55", digits.substr(0, 38) + ".5",
+                                  digits.substr(0, 60) + "E-55", "." + digits.substr(0, 20) + "E-35"}) {
+    const NumberReading reading = textToNumber(text);
+    ASSERT_FALSE(reading.overflow) << text;
+    EXPECT_EQ(reading.value.value(), static_cast<double>(std::strtof(text.c_str(), nullptr))) << text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "console/single.h"
 
+#include "console/failures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,6 +114,24 @@ TEST(Single, SumsBeyondTheLargestOverflow) {
   EXPECT_FALSE(Single::tryDifference(exactly(-Single::kLargest), largest).has_value());
   EXPECT_EQ(Single::trySum(largest, exactly(powerOfTwo(101)))->value(), Single::kLargest);
   EXPECT_EQ(Single::tryDifference(largest, largest)->value(), 0.0);
+}
+
+TEST(Single, OverflowOfTheProgramsArithmeticIsFatal) {
+  const Single largest = exactly(Single::kLargest);
+  const auto expectOverflow = [](auto operation) {
+    try {
+      operation();
+      ADD_FAILURE() << "no failure";
+    } catch (const FatalFailure& failure) {
+      EXPECT_EQ(failure.code, FailureCode::Overflow);
+    }
+  };
+  expectOverflow([&] { (void)(largest + largest); });
+  expectOverflow([&] { (void)(exactly(-Single::kLargest) - largest); });
+  expectOverflow([] { (void)Single::nearest(1e39); });
+  EXPECT_EQ((largest - largest).value(), 0.0);
+  EXPECT_EQ((exactly(16777216) + exactly(1)).value(), 16777216.0);
+  EXPECT_EQ(Single::nearest(-2.5).value(), -2.5);
 }
 
 TEST(Single, OrdersByValue) {

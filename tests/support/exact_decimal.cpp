@@ -1,6 +1,7 @@
 #include "tests/support/exact_decimal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -71,6 +72,57 @@ ExactDecimal exactDecimal(std::uint64_t wholeNumber, int binaryExponent) {
 std::string plainText(const ExactDecimal& value) {
   if (value.digits.empty()) return "0";
   return value.digits + "E" + std::to_string(value.exponent);
+}
+
+ExactDecimal decimalOfText(const std::string& text) {
+  ExactDecimal result;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'E'; ++i) {
+    if (text[i] == '.') continue;
+    result.digits += text[i];
+    if (text.find('.') < i) --result.exponent;
+  }
+  if (i < text.size()) result.exponent += std::stoi(text.substr(i + 1));
+  result.digits.erase(0, std::min(result.digits.find_first_not_of('0'), result.digits.size()));
+  while (!result.digits.empty() && result.digits.back() == '0') {
+    result.digits.pop_back();
+    ++result.exponent;
+  }
+  return result;
+}
+
+int compareExact(const ExactDecimal& a, const ExactDecimal& b) {
+  if (a.digits.empty() || b.digits.empty()) {
+    return a.digits.empty() == b.digits.empty() ? 0 : (a.digits.empty() ? -1 : 1);
+  }
+  const int orderA = static_cast<int>(a.digits.size()) + a.exponent;
+  const int orderB = static_cast<int>(b.digits.size()) + b.exponent;
+  if (orderA != orderB) return orderA < orderB ? -1 : 1;
+  const std::size_t length = std::max(a.digits.size(), b.digits.size());
+  std::string paddedA = a.digits;
+  std::string paddedB = b.digits;
+  paddedA.resize(length, '0');
+  paddedB.resize(length, '0');
+  return paddedA == paddedB ? 0 : (paddedA < paddedB ? -1 : 1);
+}
+
+long long lastDigitDistance(const std::string& a, const std::string& b) {
+  // Each as a whole number of units of its seventh significant digit.
+  const auto units = [](const std::string& text, int& unitExponent) {
+    ExactDecimal value = decimalOfText(text[0] == '-' ? text.substr(1) : text);
+    const int extra = 7 - static_cast<int>(value.digits.size());
+    unitExponent = value.exponent - extra;
+    return std::stoll(value.digits) * static_cast<long long>(std::pow(10, extra));
+  };
+  int exponentA = 0;
+  int exponentB = 0;
+  long long unitsA = units(a, exponentA);
+  long long unitsB = units(b, exponentB);
+  // Across a power of ten the larger text's unit is ten of the smaller's.
+  if (exponentA > exponentB) unitsA *= 10;
+  if (exponentB > exponentA) unitsB *= 10;
+  if (std::abs(exponentA - exponentB) > 1) return -1;
+  return std::llabs(unitsA - unitsB);
 }
 
 std::string referenceNumberText(bool negative, std::uint32_t significand, int binaryExponent) {

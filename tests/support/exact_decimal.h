@@ -21,6 +21,16 @@ ExactDecimal exactDecimal(std::uint64_t wholeNumber, int binaryExponent);
 // its digits and an "E" exponent, e.g. "15E-1".
 std::string plainText(const ExactDecimal& value);
 
+// The value of a number text without its sign: digits, at most one point and
+// an optional "E" with a signed power, as numberToText writes them.
+ExactDecimal decimalOfText(const std::string& text);
+
+// The order of two values that are not negative: -1, 0 or 1.
+int compareExact(const ExactDecimal& a, const ExactDecimal& b);
+
+// How many units of the seventh significant digit lie between two number texts.
+long long lastDigitDistance(const std::string& a, const std::string& b);
+
 // The number text of significand x 2^binaryExponent (negative when asked),
 // worked out step by step on the exact decimal digits: a sign position, N
 // rounded to the nearest whole number, seven digits half up, no trailing zeros,
