@@ -15,6 +15,7 @@
 #include "host/options.h"
 #include "host/terminal.h"
 #include "store/program.h"
+#include "store/rescue_file.h"
 #include "store/startup_dialogue.h"
 
 namespace {
@@ -28,8 +29,9 @@ int runToTheEnd(oac::Program& program) {
   try {
     oac::startupDialogue(program, oac::mainMenu);
   } catch (const oac::FatalFailure& failure) {
-    // Here unsaved changes get their rescue file, once that exists.
+    const auto rescue = oac::rescueUnsavedChanges(program);
     oac::writeFailureReport(console, failure);
+    if (rescue) oac::writeRescueNotice(console, *rescue);
     return oac::kExitFailure;
   } catch (const oac::BreakKeyEnd&) {
     oac::writeBreakReport(console);
@@ -38,7 +40,7 @@ int runToTheEnd(oac::Program& program) {
     oac::writeNormalEnd(console);
     return oac::kExitNormal;
   } catch (const host::StopSignal& stop) {
-    // Here too: a stop from outside with unsaved changes.
+    if (const auto rescue = oac::rescueUnsavedChanges(program)) oac::writeRescueNotice(console, *rescue);
     return 128 + stop.signal;
   }
 }

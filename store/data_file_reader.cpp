@@ -181,6 +181,7 @@ void loadRecords(Program& program) {
   }
   tables.recordCount = row - 1;
   program.unsavedChanges = false;
+  program.loadedDataPath = program.dataPath;
 }
 
 }  // namespace oac
