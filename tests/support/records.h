@@ -21,6 +21,12 @@ inline Record numberedRecord(int n) {
           Single::nearest(n + 0.5), Single::fromInt(n), "2D", "19" + s, "WB" + s, "TF" + s};
 }
 
+// The record of the listing's worked example.
+inline Record workedExample() {
+  return {"A-100", "LINCOLN", "NM", "PERMIAN", "NORTH RIDGE", "SMITH", Single::nearest(12.5),
+          Single::nearest(10), "12", "1984", "W12", "T7"};
+}
+
 // The file form of records 1..count by numberedRecord, as the program saves it.
 inline std::string numberedFile(int count, int first = 1) {
   std::string bytes;
