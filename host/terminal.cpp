@@ -56,6 +56,7 @@ std::size_t crashRestoreLength = 0;
 char rowMoves[kScreenRows][32];  // cursor to column 1 of each row
 std::size_t rowMoveLengths[kScreenRows] = {};
 volatile sig_atomic_t crashRow = 0;  // the row below the last text, from 0
+volatile sig_atomic_t crashScroll = 0;  // that row lies below the terminal's last
 
 void wake() {
   const int saved = errno;
@@ -89,6 +90,9 @@ void onCrash(int signal) {
   const int row = crashRow;
   if (row >= 0 && row < kScreenRows && rowMoveLengths[row] > 0) {
     [[maybe_unused]] const auto moved = ::write(STDOUT_FILENO, rowMoves[row], rowMoveLengths[row]);
+  }
+  if (crashScroll) {
+    [[maybe_unused]] const auto scrolled = ::write(STDOUT_FILENO, "\r\n", 2);
   }
   [[maybe_unused]] auto written = ::write(STDOUT_FILENO, crashRestore, crashRestoreLength);
   if (haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
@@ -205,25 +209,36 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
   }
 
   if (tcgetattr(STDIN_FILENO, &shellModes) == 0) haveShellModes = 1;
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create a pipe");
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (!screen_) throw std::runtime_error("unknown terminal type");
+  // The screen is drawn by moving the cursor; on a terminal that cannot (dumb)
+  // nothing would show.
+  std::string failure;
+  if (!capability("cup")) {
+    const char* type = std::getenv("TERM");
+    failure = std::string("the terminal type \"") + (type ? type : "") + "\" cannot move the cursor";
+  }
+  int wake[2] = {-1, -1};
+  if (failure.empty() && pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) failure = "cannot create a pipe";
+  if (!failure.empty()) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    throw std::runtime_error(failure);
+  }
   wakeRead_ = wake[0];
   wakeWrite = wake[1];
-
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_) {
-    ::close(wakeRead_);
-    ::close(wakeWrite);
-    wakeWrite = -1;
-    throw std::runtime_error("unknown terminal type");
-  }
   leaveAlternateScreenOnce();
 
   raw();  // Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys
   noecho();
   nonl();  // Enter gives 13
-  meta(stdscr, TRUE);
-  keypad(stdscr, FALSE);  // the key decoder reads the bytes itself
+  // No meta(): the bytes are read as they come, and its "meta on" string would
+  // leave the terminal's Alt key setting the eighth bit after the end.
+  // The key decoder reads the bytes itself; keypad() only puts the keypad in
+  // its transmit mode, where its Enter sends a sequence of its own instead of
+  // the LF some terminals send for it, which would be Ctrl-J.
+  keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
@@ -233,6 +248,7 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
 
   append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("sgr0"));
   append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("cnorm"));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("rmkx"));
   if (cursorShapes_) append(crashRestore, sizeof crashRestore, crashRestoreLength, kDefaultCursorShape.data());
   if (const char* move = capability("cup")) {
     for (int row = 0; row < kScreenRows; ++row) {
@@ -255,17 +271,8 @@ Terminal::~Terminal() { restore(); }
 void Terminal::restore() {
   if (restored_) return;
   restored_ = true;
-  const int row = std::min(rowBelowText(), LINES) - 1;
   if (haveScreen_ && !tooSmall_) drawCells();
-  wmove(stdscr, std::max(row, 0), 0);
-  curs_set(1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (shapeChanged_) writeAll(kDefaultCursorShape);
-  endwin();
-  // endwin may have put the cursor on the terminal's last line.
-  if (const char* move = capability("cup"))
-    if (const char* text = tiparm(move, std::max(row, 0), 0)) writeAll(text);
+  giveBack();
   delscreen(screen_);
   screen_ = nullptr;
   removeHandlers();
@@ -308,7 +315,9 @@ void Terminal::show() {
   const CursorShape shape = tooSmall_ ? CursorShape::Hidden : wantedCursor_.shape;
   if (cursorShapes_ && shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
   if (shape != CursorShape::Hidden) shownShape_ = shape;
-  crashRow = rowBelowText() - 1;
+  const int below = rowBelowShown();
+  crashRow = std::min(below, LINES) - 1;
+  crashScroll = below > LINES;
 }
 
 void Terminal::drawCells() {
@@ -376,6 +385,29 @@ int Terminal::rowBelowText() const {
   return std::clamp(below, 1, kScreenRows);
 }
 
+// The row below what stands on the terminal: the text of the screen, or the
+// note of a terminal too small for it.
+int Terminal::rowBelowShown() const { return tooSmall_ ? 2 : rowBelowText(); }
+
+// Gives the terminal to the shell with the last screen on it, the cursor shown
+// at column 1 of the row below the text, where the shell goes on.
+void Terminal::giveBack() {
+  const int below = rowBelowShown();
+  const int row = std::max(std::min(below, LINES) - 1, 0);
+  wmove(stdscr, row, 0);
+  curs_set(1);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (shapeChanged_) writeAll(kDefaultCursorShape);
+  endwin();
+  // endwin may have put the cursor on the terminal's last line.
+  if (const char* move = capability("cup"))
+    if (const char* text = tiparm(move, row, 0)) writeAll(text);
+  // Text on the terminal's last line (a terminal of 24 rows): it scrolls up one
+  // row, or the shell would write over it.
+  if (below > LINES) writeAll("\r\n");
+}
+
 // --- Input
 
 void Terminal::takeKeys(const std::vector<DecodedKey>& keys) {
@@ -424,7 +456,10 @@ void Terminal::handleSignals() {
   }
   if (continued) {
     continued = 0;
-    reset_prog_mode();  // the shell may have changed the modes while we were stopped
+    // The shell may have changed the modes while the program was stopped, and
+    // the end of curses before the stop took the keypad out of its transmit mode.
+    reset_prog_mode();
+    keypad(stdscr, TRUE);
     takeSize();
     if (haveScreen_) show();
   }
@@ -434,13 +469,7 @@ void Terminal::handleSignals() {
 // Ctrl-Z is a key; this is a stop asked from outside (SIGTSTP). The terminal is
 // given back until the shell continues the program.
 void Terminal::suspend() {
-  const int row = std::min(rowBelowText(), LINES) - 1;
-  wmove(stdscr, std::max(row, 0), 0);
-  curs_set(1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (shapeChanged_) writeAll(kDefaultCursorShape);
-  endwin();
+  giveBack();
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
   // Continued.

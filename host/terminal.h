@@ -52,6 +52,8 @@ class Terminal : public Display, public KeySource {
   void takeKeys(const std::vector<DecodedKey>& keys);
   void resolveEscapeDelay();
   int rowBelowText() const;
+  int rowBelowShown() const;
+  void giveBack();
   void writeCursorShape(CursorShape shape);
 
   ::screen* screen_ = nullptr;

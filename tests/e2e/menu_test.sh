@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real binary in a real terminal: tmux at 80x25. Answers the start-up
 # dialogue (the file name typed with editing keys), checks the main menu row for
-# row, sends keys the menu does not know and sees it drawn again, then stops the
-# program with SIGTERM and checks that it is gone and the terminal given back
-# with the last screen on it.
+# row, sends keys the menu does not know and sees it drawn again, stops and
+# continues it from outside and ends an entry with the keypad's Enter, then stops
+# the program with SIGTERM and checks that it is gone and the terminal given back
+# with the last screen on it. Then: a terminal of 24 rows, whose last row holds
+# text at the end, and a terminal that cannot move its cursor.
 #
 #   bash tests/e2e/menu_test.sh build/oac
 set -euo pipefail
@@ -58,13 +60,17 @@ printf '"OAC-1","COUNTY A","ST","BASIN A"\r\n"PROSPECT A","OWNER A",12.5,10\r\n"
   >"$work/data/WELLS.OAC"
 
 # The shell stays after the program, doing nothing, so that the pane keeps the
-# terminal exactly as the program gave it back.
+# terminal exactly as the program gave it back. The program starts once the
+# bytes it writes are being recorded. The terminal type is the first argument.
 cat >"$work/run.sh" <<EOF
-sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=screen "$binary" --printer none'
+while [ ! -e "$work/go" ]; do sleep 0.05; done
+sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM="\$0" "$binary" --printer none' "\$1"
 echo \$? >"$work/status"
 exec sleep 600
 EOF
-tmux_ new-session -d -x 80 -y 25 -c "$work/data" "sh '$work/run.sh'"
+tmux_ new-session -d -x 80 -y 25 -c "$work/data" "sh '$work/run.sh' screen"
+tmux_ pipe-pane -O "cat >'$work/bytes'"
+touch "$work/go"
 for _ in $(seq 200); do
   [ -s "$work/pid" ] && break
   sleep 0.05
@@ -117,6 +123,26 @@ wait_for_text "TOTAL =  1  OAC'S - SPACE TO CONTINUE"
 tmux_ send-keys Space
 check_menu
 
+# A stop from outside gives the terminal back (here, with no job control around,
+# the stop itself does not happen) and the program takes it again, keypad mode
+# included: only then does the keypad's Enter send its own sequence, not a LF.
+wait_for_format '#{keypad_flag}' 1
+given_back() { grep -ao $'\e\\[?1l' "$work/bytes" | wc -l || true; }
+before=$(given_back)
+kill -TSTP "$pid"
+for _ in $(seq 200); do
+  [ "$(given_back)" -gt "$before" ] && break
+  sleep 0.05
+done
+[ "$(given_back)" -gt "$before" ] || fail "the stop from outside did not give the terminal back"
+wait_for_format '#{keypad_flag}' 1
+check_menu
+tmux_ send-keys 1
+wait_for_text "OAC (ZZZ TO END) ?"
+tmux_ send-keys -l ZZZ
+tmux_ send-keys KPEnter
+check_menu
+
 # SIGTERM: the program ends, the terminal is given back, the menu stays.
 kill -TERM "$pid"
 for _ in $(seq 200); do
@@ -130,5 +156,52 @@ done
 [ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "the cursor is left hidden"
 [ "$(tmux_ display -p '#{cursor_x},#{cursor_y}')" = 0,8 ] || fail "the cursor is not below the menu"
 [ "$(rows 8)" = "$menu" ] || fail "the last screen is gone"
+[ "$(tmux_ display -p '#{keypad_flag}')" = 0 ] || fail "the keypad is left in transmit mode"
+# The last cursor shape sent is the terminal's own.
+[ "$(grep -ao $'\e\\[[0-9] q' "$work/bytes" | tail -n 1)" = $'\e[0 q' ] ||
+  fail "the cursor shape is not given back"
+
+# An xterm of 24 rows: the prompt stands on its last row when SIGTERM comes.
+# The terminal scrolls, so that the shell goes on below the prompt, not over it.
+tmux_ kill-session
+rm -f "$work/go" "$work/pid" "$work/status"
+tmux_ new-session -d -x 80 -y 24 -c "$work/data" "sh '$work/run.sh' xterm-256color"
+tmux_ pipe-pane -O "cat >'$work/bytes'"
+touch "$work/go"
+wait_for_text "DEFAULT DRIVE"
+tmux_ send-keys A
+wait_for_text "CONTINUE (Y/N)"
+tmux_ send-keys Y
+wait_for_text "LIST DIRECTORY OF *.OAC FILES (Y/N)"
+tmux_ send-keys N
+for _ in $(seq 14); do
+  tmux_ send-keys -l 'A,B'
+  tmux_ send-keys Enter
+done
+tmux_ send-keys -l XY
+wait_for_text "? XY"
+[ "$(tmux_ capture-pane -p | sed -n 24p)" = "data FILESPEC name (no ext)? XY" ] || fail "the prompt is not on row 24"
+pid=$(cat "$work/pid")
+kill -TERM "$pid"
+for _ in $(seq 200); do
+  [ -s "$work/status" ] && break
+  sleep 0.05
+done
+[ "$(cat "$work/status" 2>/dev/null)" = 143 ] || fail "the program did not end with 128 + SIGTERM"
+[ "$(tmux_ capture-pane -p | sed -n 23p)" = "data FILESPEC name (no ext)? XY" ] ||
+  fail "the terminal did not scroll the prompt up"
+[ "$(tmux_ display -p '#{cursor_x},#{cursor_y}')" = 0,23 ] || fail "the cursor is not below the prompt"
+[ -z "$(tmux_ capture-pane -p | sed -n 24p | tr -d ' ')" ] || fail "the last row is not left to the shell"
+# The Alt key is left as it was: no "meta on", which would make it set the eighth bit.
+! grep -qa $'\e\\[?1034h' "$work/bytes" || fail "the Alt key is switched to setting the eighth bit"
+
+# A terminal that cannot move its cursor is refused at once.
+tmux_ new-window -c "$work/data" "TERM=dumb '$binary' 2>'$work/dumb.err'; echo \$? >'$work/dumb.status'; exec sleep 600"
+for _ in $(seq 200); do
+  [ -s "$work/dumb.status" ] && break
+  sleep 0.05
+done
+[ "$(cat "$work/dumb.status" 2>/dev/null)" = 2 ] || fail "TERM=dumb does not end with status 2"
+grep -q 'cannot move the cursor' "$work/dumb.err" || fail "TERM=dumb is not told why"
 
 echo "PASS"
