@@ -183,11 +183,15 @@ std::chrono::milliseconds escapeDelayFromEnvironment() {
   return std::chrono::milliseconds(25);
 }
 
-bool terminalTakesCursorShapes() {
-  if (capability("Ss")) return true;
+std::string_view terminalType() {
   const char* type = std::getenv("TERM");
-  const std::string_view name = type ? type : "";
-  return name.starts_with("xterm") || name.starts_with("tmux") || std::getenv("TMUX") != nullptr;
+  return type ? type : "";
+}
+
+bool insideTmux() { return terminalType().starts_with("tmux") || std::getenv("TMUX") != nullptr; }
+
+bool terminalTakesCursorShapes() {
+  return capability("Ss") || terminalType().starts_with("xterm") || insideTmux();
 }
 
 }  // namespace
@@ -214,10 +218,8 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
   // The screen is drawn by moving the cursor; on a terminal that cannot (dumb)
   // nothing would show.
   std::string failure;
-  if (!capability("cup")) {
-    const char* type = std::getenv("TERM");
-    failure = std::string("the terminal type \"") + (type ? type : "") + "\" cannot move the cursor";
-  }
+  if (!capability("cup"))
+    failure = "the terminal type \"" + std::string(terminalType()) + "\" cannot move the cursor";
   int wake[2] = {-1, -1};
   if (failure.empty() && pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) failure = "cannot create a pipe";
   if (!failure.empty()) {
@@ -235,10 +237,12 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
   nonl();  // Enter gives 13
   // No meta(): the bytes are read as they come, and its "meta on" string would
   // leave the terminal's Alt key setting the eighth bit after the end.
-  // The key decoder reads the bytes itself; keypad() only puts the keypad in
-  // its transmit mode, where its Enter sends a sequence of its own instead of
-  // the LF some terminals send for it, which would be Ctrl-J.
-  keypad(stdscr, TRUE);
+  // The key decoder reads the bytes itself; keypad() only picks the keypad's
+  // mode. Inside tmux it is the transmit mode, or the keypad's Enter would send
+  // a LF, which is Ctrl-J. Elsewhere the keypad stays numeric: in transmit mode
+  // some terminals (PuTTY) turn its / * - into PF2 to PF4.
+  keypadTransmit_ = insideTmux();
+  keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
@@ -459,7 +463,7 @@ void Terminal::handleSignals() {
     // The shell may have changed the modes while the program was stopped, and
     // the end of curses before the stop took the keypad out of its transmit mode.
     reset_prog_mode();
-    keypad(stdscr, TRUE);
+    keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
     takeSize();
     if (haveScreen_) show();
   }

@@ -60,6 +60,7 @@ class Terminal : public Display, public KeySource {
   bool restored_ = false;
   wchar_t glyphs_[256];
   bool cursorShapes_ = false;  // the terminal takes DECSCUSR
+  bool keypadTransmit_ = false;
 
   ScreenCells wanted_{};  // the last screen the program presented
   CursorState wantedCursor_;
