@@ -36,8 +36,11 @@ e2e_cleanup() {
   if [ -n "${E2E_KEEP:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
 }
 
+# A script may set e2e_note to what a failure report should show as well.
+e2e_note=
 fail() {
   echo "FAIL: $(basename "$0"): $*" >&2
+  [ -z "$e2e_note" ] || echo "--- $e2e_note" >&2
   echo "--- screen:" >&2
   tmux_ capture-pane -p 2>/dev/null | sed 's/ *$//' >&2 || true
   exit 1
@@ -54,6 +57,8 @@ put_fixture() { cp "$e2e_fixtures/$1" "$data/${2:-$1}"; }
 # terminal (tmux's notice of a dead pane would scroll it).
 start_program() {
   local term=${E2E_TERM:-screen}
+  tmux_ kill-server 2>/dev/null || true  # a run before this one in the same script
+  rm -f "$work/pid" "$work/status"
   cat >"$work/run.sh" <<EOF
 sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" --printer "$printer" $*'
 echo \$? >"$work/status"
@@ -66,14 +71,21 @@ EOF
   [ "$(tmux_ display -p '#{pane_width}x#{pane_height}')" = 80x25 ] || fail "the pane is not 80x25"
 }
 
-# Polls a shell condition until it holds.
-wait_until() {
-  local condition=$1 what=$2 deadline=$((SECONDS + e2e_timeout))
+# Polls a shell condition for up to the given seconds; false if it never held.
+holds_within() {
+  local condition=$2 deadline=$((SECONDS + $1))
   until eval "$condition"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.02
   done
 }
+
+# Polls a shell condition until it holds, or fails with the text.
+wait_until() {
+  holds_within "$e2e_timeout" "$1" || fail "$2"
+}
+
+shows() { screen | grep -qF -- "$1"; }
 
 screen() { tmux_ capture-pane -p | sed 's/ *$//'; }
 # Rows from..to of the screen (from 1), trailing blanks removed.
@@ -82,7 +94,7 @@ rows() { screen | sed -n "$1,${2:-$1}p"; }
 # Waits until the screen holds the text somewhere (a fixed string).
 wait_for() {
   local text=$1
-  wait_until 'screen | grep -qF -- "$text"' "the screen never showed \"$text\""
+  wait_until 'shows "$text"' "the screen never showed \"$text\""
 }
 
 # Waits until rows from..to are exactly the text (rows joined by newlines).
@@ -160,4 +172,16 @@ menu_rows="SELECT A NUMBER
 # Waits for the main menu, drawn afresh on a clear screen.
 wait_for_menu() {
   wait_for_rows 1 25 "$menu_rows"
+}
+
+# Waits until the whole screen is the fixture's rows (trailing blanks removed,
+# rows past the fixture's last blank).
+wait_for_screen() {
+  wait_for_rows 1 25 "$(cat "$e2e_fixtures/$1")"
+}
+
+# The cursor's place, column and row from 1.
+expect_cursor_at() {
+  local column=$1 row=$2
+  wait_for_format '#{cursor_x},#{cursor_y}' "$((column - 1)),$((row - 1))"
 }
