@@ -1,2 +1,94 @@
-// oac: starts the host layers and the start-up dialogue.
-int main() { return 0; }
+// oac: starts the host layers and the start-up dialogue, and ends the way the
+// program was left.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "commands/main_menu.h"
+#include "console/console.h"
+#include "console/failures.h"
+#include "host/file_printer_port.h"
+#include "host/folder_disk.h"
+#include "host/options.h"
+#include "host/terminal.h"
+#include "store/program.h"
+#include "store/rescue_file.h"
+#include "store/startup_dialogue.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// Runs the program to one of its ends and writes what that end shows on the
+// screen. Returns the exit status.
+int runToTheEnd(oac::Program& program) {
+  oac::Console& console = program.console;
+  try {
+    oac::startupDialogue(program, oac::mainMenu);
+  } catch (const oac::FatalFailure& failure) {
+    const auto rescue = oac::rescueUnsavedChanges(program);
+    oac::writeFailureReport(console, failure);
+    if (rescue) oac::writeRescueNotice(console, *rescue);
+    return oac::kExitFailure;
+  } catch (const oac::BreakKeyEnd&) {
+    oac::writeBreakReport(console);
+    return oac::kExitBreak;
+  } catch (const oac::NormalEnd&) {
+    oac::writeNormalEnd(console);
+    return oac::kExitNormal;
+  } catch (const host::StopSignal& stop) {
+    if (const auto rescue = oac::rescueUnsavedChanges(program)) oac::writeRescueNotice(console, *rescue);
+    return 128 + stop.signal;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const host::ParsedOptions parsed = host::parseOptions(argc, argv);
+  if (!parsed.options) {
+    std::cerr << "oac: " << parsed.error << "\n" << host::usageText();
+    return kExitUsage;
+  }
+  const host::Options& options = *parsed.options;
+  if (options.action == host::Options::Action::Help) {
+    std::cout << host::usageText();
+    return 0;
+  }
+  if (options.action == host::Options::Action::Version) {
+    std::cout << host::versionText();
+    return 0;
+  }
+  if (const auto which = host::notATerminal()) {
+    std::cerr << "oac: " << *which << " is not a terminal\n";
+    return kExitUsage;
+  }
+
+  std::optional<host::Terminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::runtime_error& error) {
+    std::cerr << "oac: " << error.what() << "\n";
+    return kExitUsage;
+  }
+
+  // Anything else that goes wrong: the terminal is given back before the
+  // message is written.
+  try {
+    host::FilePrinterPort printer(options.printer);
+    host::FolderDisk disk(std::filesystem::current_path(), options.drives);
+    oac::Console console(*terminal, *terminal, printer);
+    oac::Program program(console, disk);
+    const int status = runToTheEnd(program);
+    console.present();
+    terminal->restore();
+    return status;
+  } catch (const std::exception& error) {
+    terminal.reset();
+    std::cerr << "oac: " << error.what() << "\n";
+    return oac::kExitFailure;
+  }
+}

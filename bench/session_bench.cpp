@@ -21,25 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/records.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string bigDataFile() {
-  std::string bytes;
-  for (int i = 1; i <= 200; ++i) {
-    char line[512];
-    std::snprintf(line, sizeof line,
-                  "\"W-%03d\",\"COUNTY %d\",\"ST\",\"BASIN %d\"\r\n"
-                  "\"PROSPECT %d\",\"OWNER %d\",%d.5,%d\r\n"
-                  "\"2D\",\"19%02d\",\"W%d\",\"T%d\"\r\n",
-                  i, i % 17, i % 5, i, i % 9, 100 + i, 50 + i, i % 100, i, i);
-    bytes += line;
-  }
-  bytes += '\x1a';
-  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
-  return bytes;
-}
 
 struct Session {
   pid_t pid = -1;
@@ -130,7 +116,7 @@ int main(int argc, char** argv) {
   const std::string binary = std::filesystem::absolute(argv[1]).string();
   char pattern[] = "/tmp/oac-bench-XXXXXX";
   const std::filesystem::path folder = mkdtemp(pattern);
-  std::ofstream(folder / "BIG.OAC", std::ios::binary) << bigDataFile();
+  std::ofstream(folder / "BIG.OAC", std::ios::binary) << oac::testing::numberedFile(200);
 
   // Start-up to the first screen: the median of 15 starts.
   std::vector<double> starts;

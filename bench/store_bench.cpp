@@ -8,29 +8,14 @@
 #include <fstream>
 
 #include "store/data_file.h"
+#include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
 namespace {
 
-std::string twoHundredRecords() {
-  std::string bytes;
-  for (int i = 1; i <= 200; ++i) {
-    char line[512];
-    std::snprintf(line, sizeof line,
-                  "\"W-%03d\",\"COUNTY %d\",\"ST\",\"BASIN %d\"\r\n"
-                  "\"PROSPECT %d\",\"OWNER %d\",%d.5,%d\r\n"
-                  "\"2D\",\"19%02d\",\"W%d\",\"T%d\"\r\n",
-                  i, i % 17, i % 5, i, i % 9, 100 + i, 50 + i, i % 100, i, i);
-    bytes += line;
-  }
-  bytes += '\x1a';
-  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
-  return bytes;
-}
-
 void LoadThenSave200Records(benchmark::State& state) {
   oac::testing::TestProgram test;
-  test.folder.write("BIG.OAC", twoHundredRecords());
+  test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
   test.program.driveLetter = "A";
   test.program.fileName = "BIG";
   test.program.dataPath = "A:BIG.OAC";

@@ -45,6 +45,9 @@ void typeFields(Console& console, Record& record) {
 }  // namespace
 
 void addRecords(Program& program) {
+  // Until alphabetizing has run, the rescue of unsaved changes reads the entry
+  // table. The mark stays when the program is ended from inside this command.
+  program.addingRecords = true;
   Console& console = program.console;
   RecordTables& tables = program.tables;
   for (;;) {
@@ -66,6 +69,7 @@ void addRecords(Program& program) {
 
     if (oac == "ZZZ") {
       alphabetize(program);
+      program.addingRecords = false;
       return;
     }
     if (const int j = duplicateRow(tables, oac, row); j != 0) {

@@ -37,6 +37,13 @@ class Disk {
   // Files whose eight-plus-three names match the pattern ("*" matches the rest of
   // the name or of the extension), names in capitals, in ascending order.
   virtual DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) = 0;
+  // Writes bytes to a new file beside the given one, named after its host file
+  // with ".rescue" appended (".rescue.1", ".rescue.2", ... when that exists);
+  // never over an existing file. writtenName receives the new file's name.
+  virtual DiskStatus writeRescue(char /*drive*/, const DosName& /*file*/, std::string_view /*bytes*/,
+                                 std::string& /*writtenName*/) {
+    return DiskStatus::MediaError;
+  }
 };
 
 }  // namespace host

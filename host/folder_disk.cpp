@@ -267,4 +267,36 @@ DiskStatus FolderDisk::findFiles(char drive, const DosName& pattern, std::vector
   return DiskStatus::Ok;
 }
 
+// The rescue file is created exclusively, readable by its owner only, and never
+// takes the place of a file that exists.
+DiskStatus FolderDisk::writeRescue(char drive, const DosName& file, std::string_view bytes,
+                                   std::string& writtenName) {
+  const fs::path folder = folderOf(drive);
+  if (!isDirectory(folder)) return DiskStatus::NotReady;
+  const std::string base = hostPath(drive, file).filename().string() + ".rescue";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string name = attempt == 0 ? base : base + "." + std::to_string(attempt);
+    const fs::path path = folder / name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return statusOfWriteError(errno);
+    }
+    Descriptor output(fd);
+    int error = 0;
+    if (!writeAll(output.get(), bytes, error) || ::fsync(output.get()) != 0) {
+      if (error == 0) error = errno;
+      output.release();
+      ::unlink(path.c_str());
+      return statusOfWriteError(error);
+    }
+    if (output.release() != 0) return statusOfWriteError(errno);
+    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0) ::fsync(folderFd.get());
+    writtenName = name;
+    return DiskStatus::Ok;
+  }
+  return DiskStatus::TooManyFiles;
+}
+
 }  // namespace host

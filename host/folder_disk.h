@@ -17,6 +17,8 @@ class FolderDisk : public Disk {
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
   DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
   DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
+  DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
+                         std::string& writtenName) override;
 
   // The host path a name resolves to (an existing file matched regardless of
   // case, or the name in capitals); used for the rescue file beside the data.

@@ -78,7 +78,17 @@ std::string usageText() {
          "  --printer PATH     printed listings are appended to PATH (default LPT1.TXT\n"
          "                     in the working folder); none: there is no printer\n"
          "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "\n"
+         "Keys: the menus take one key, exactly as typed. While a line is typed:\n"
+         "  Enter accept, Backspace/Del delete, Left/Right/End move, Ctrl+End or\n"
+         "  Ctrl-E erase to the end, Esc erase the line, Ins or Ctrl-R insert mode,\n"
+         "  Tab blanks, Ctrl-C end the program (\"*Break*\", status 130).\n"
+         "\n"
+         "Files: NAME.OAC in the folder of its drive (names match in any case);\n"
+         "  LPT1.TXT, printer output, appended; NAME.OAC.rescue, unsaved changes\n"
+         "  written when a failure, SIGTERM or SIGHUP ends the program.\n"
+         "See oac(1).\n";
 }
 
 std::string versionText() { return std::string("oac ") + OAC_VERSION + "\n"; }

@@ -10,9 +10,13 @@ void copyResultRow(Program& program, int row) {
   if (row < 1 || row > kTableRows || tables.hitCount < 1 || tables.hitCount > kTableRows)
     throw std::logic_error("copyResultRow outside the tables");
   tables.resultTable[tables.hitCount] = tables.sortedTable[row];
-  program.console.clearScreen();
-  printStatement(program.console.screen(), {"PLEASE WAIT"});
-  program.console.outputProgress();
+  showPleaseWait(program.console);
+}
+
+void showPleaseWait(Console& console) {
+  console.clearScreen();
+  printStatement(console.screen(), {"PLEASE WAIT"});
+  console.outputProgress();
 }
 
 }  // namespace oac

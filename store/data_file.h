@@ -1,6 +1,8 @@
 #pragma once
 // Loading and saving the data file.
 
+#include <string>
+
 #include "store/program.h"
 
 namespace oac {
@@ -11,5 +13,10 @@ void loadRecords(Program& program);
 void saveRecords(Program& program);
 // Copies sortedTable row into resultTable row hitCount; shows "PLEASE WAIT".
 void copyResultRow(Program& program, int row);
+// Rows 1..rows of a table as the data file holds them: three lines of quoted
+// items per record, the 1Ah byte, zero filler to a multiple of 128 bytes.
+std::string dataFileBytes(const RecordTable& table, int rows);
+// Clears the screen and shows "PLEASE WAIT" in its first line.
+void showPleaseWait(Console& console);
 
 }  // namespace oac

@@ -1,5 +1,7 @@
 #include "store/data_file_reader.h"
 
+#include <vector>
+
 #include "console/failures.h"
 #include "console/number_text.h"
 #include "store/data_file.h"
@@ -129,21 +131,16 @@ InputItem DataFileReader::readItem(ItemKind kind) {
   return item;
 }
 
-void loadRecords(Program& program) {
-  const auto file = diskFileOf(program.dataPath);
-  if (!file) reportFailure(FailureCode::BadFileNumber);
-  std::string bytes;
-  if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
-    reportFailure(failureCodeOf(status));
+namespace {
 
-  DataFileReader reader(bytes);
-  RecordTables& tables = program.tables;
-  int row = 1;
+// Every record of the file is read before any row of the tables changes: a file
+// that fails part-way, or holds more records than the tables, leaves them as
+// they were. The screen shows "PLEASE WAIT" for each record as it is read.
+std::vector<Record> readAllRecords(DataFileReader& reader, Console& console) {
+  std::vector<Record> records;
   while (!reader.atEndOfData()) {
-    // The tables end at row 200: a longer file is refused before anything is
-    // written past them.
-    if (row > kTableRows) reportFailure(FailureCode::TooManyRecords);
-    Record& record = tables.entryTable[row];
+    if (records.size() == static_cast<std::size_t>(kTableRows)) reportFailure(FailureCode::TooManyRecords);
+    Record& record = records.emplace_back();
     record.oac = reader.readText();
     record.county = reader.readText();
     record.state = reader.readText();
@@ -156,13 +153,35 @@ void loadRecords(Program& program) {
     record.yearShot = reader.readText();
     record.wattiBase = reader.readText();
     record.tubeFile = reader.readText();
-    tables.sortedTable[row] = record;
+    showPleaseWait(console);
+  }
+  return records;
+}
+
+}  // namespace
+
+void loadRecords(Program& program) {
+  const auto file = diskFileOf(program.dataPath);
+  if (!file) reportFailure(FailureCode::BadFileNumber);
+  std::string bytes;
+  if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+    reportFailure(failureCodeOf(status));
+  DataFileReader reader(std::move(bytes));
+  const std::vector<Record> records = readAllRecords(reader, program.console);
+
+  // Over the tables from row 1; the rows after the last record keep what they hold.
+  RecordTables& tables = program.tables;
+  int row = 1;
+  for (const Record& record : records) {
+    tables.entryTable[row] = record;
+    tables.sortedTable[row] = tables.entryTable[row];
     tables.hitCount = row;
-    copyResultRow(program, row);
+    tables.resultTable[tables.hitCount] = tables.sortedTable[row];
     ++row;
   }
   tables.recordCount = row - 1;
   program.unsavedChanges = false;
+  program.loadedDataPath = program.dataPath;
 }
 
 }  // namespace oac

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "console/single.h"
@@ -16,7 +17,7 @@ class DataFileReader {
   // The most bytes one item collects; the opening quote of a text counts.
   static constexpr std::size_t kItemLimit = 255;
 
-  explicit DataFileReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit DataFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
 
   // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
   bool atEndOfData() const { return !peek(); }
@@ -37,7 +38,7 @@ class DataFileReader {
   std::string collectQuoted();
   std::string collectUnquoted(ItemKind kind);
 
-  std::string_view bytes_;
+  std::string bytes_;
   std::size_t position_ = 0;
 };
 

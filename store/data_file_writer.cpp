@@ -13,15 +13,10 @@ constexpr std::size_t kBlockSize = 128;
 
 }  // namespace
 
-void saveRecords(Program& program) {
-  program.console.clearScreen();
-  const auto file = diskFileOf(program.dataPath);
-  if (!file) reportFailure(FailureCode::BadFileNumber);
-
+std::string dataFileBytes(const RecordTable& table, int rows) {
   FileChannel channel;
-  const RecordTables& tables = program.tables;
-  for (int row = 1; row <= tables.recordCount && row <= kTableRows; ++row) {
-    const Record& r = tables.sortedTable[row];
+  for (int row = 1; row <= rows && row <= kTableRows; ++row) {
+    const Record& r = table[row];
     printQuotedItems(channel, {r.oac, ';', r.county, ';', r.state, ';', r.basin});
     printQuotedItems(channel, {r.prospect, ';', r.owner, ';', r.grossMiles, ';', r.netMiles});
     printQuotedItems(channel, {r.foldType, ';', r.yearShot, ';', r.wattiBase, ';', r.tubeFile});
@@ -30,11 +25,20 @@ void saveRecords(Program& program) {
   std::string& bytes = channel.bytes();
   bytes.push_back(kEndOfFile);
   bytes.resize((bytes.size() + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
+  return std::move(bytes);
+}
+
+void saveRecords(Program& program) {
+  program.console.clearScreen();
+  const auto file = diskFileOf(program.dataPath);
+  if (!file) reportFailure(FailureCode::BadFileNumber);
+  const std::string bytes = dataFileBytes(program.tables.sortedTable, program.tables.recordCount);
 
   // The old file stays as it was until the new content is safely on the disk.
   if (const auto status = program.disk.replaceFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   program.unsavedChanges = false;
+  program.loadedDataPath = program.dataPath;
 }
 
 }  // namespace oac

@@ -23,6 +23,12 @@ struct Program {
 
   // Records added, edited or deleted since the last load or save.
   bool unsavedChanges = false;
+  // The data file the tables were last loaded from or saved to; the rescue of
+  // unsaved changes goes beside it.
+  std::string loadedDataPath;
+  // True while the adding command runs: its new records stand only in the
+  // entry table, rows 1..recordCount-1.
+  bool addingRecords = false;
 };
 
 }  // namespace oac

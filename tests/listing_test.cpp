@@ -10,6 +10,7 @@
 #include "commands/record_listing.h"
 #include "tests/support/fixture.h"
 #include "tests/support/record_rows.h"
+#include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -17,23 +18,7 @@ namespace {
 
 using testing::Ending;
 using testing::TestProgram;
-
-Record workedExample() {
-  Record r;
-  r.oac = "A-100";
-  r.county = "LINCOLN";
-  r.state = "NM";
-  r.basin = "PERMIAN";
-  r.foldType = "12";
-  r.owner = "SMITH";
-  r.prospect = "NORTH RIDGE";
-  r.yearShot = "1984";
-  r.wattiBase = "W12";
-  r.tubeFile = "T7";
-  r.grossMiles = Single::nearest(12.5);
-  r.netMiles = Single::nearest(10);
-  return r;
-}
+using testing::workedExample;
 
 Ending listOn(TestProgram& t, Destination destination) {
   return t.run([&](Program& p) { listAllRecords(p, destination); });

@@ -8,6 +8,7 @@
 #include "commands/search_records.h"
 #include "tests/support/fixture.h"
 #include "tests/support/record_rows.h"
+#include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -15,6 +16,7 @@ namespace {
 
 using testing::Ending;
 using testing::TestProgram;
+using testing::workedExample;
 
 Ending search(TestProgram& t) {
   return t.run([](Program& p) { searchRecords(p); });
@@ -117,23 +119,6 @@ TEST(Search, SearchScreenStaysWhenNothingIsFoundAndThePaperGetsTheTotals) {
             "TOTAL NON-PROPRIETARY MILES =  0 \r\n"
             "\r\n"
             "TOTAL =  0  OAC'S\r\n");
-}
-
-Record workedExample() {
-  Record r;
-  r.oac = "A-100";
-  r.county = "LINCOLN";
-  r.state = "NM";
-  r.basin = "PERMIAN";
-  r.foldType = "12";
-  r.owner = "SMITH";
-  r.prospect = "NORTH RIDGE";
-  r.yearShot = "1984";
-  r.wattiBase = "W12";
-  r.tubeFile = "T7";
-  r.grossMiles = Single::nearest(12.5);
-  r.netMiles = Single::nearest(10);
-  return r;
 }
 
 TEST(Search, HitsOnPaperUseTheScreenLinesAndEndAtTheCount) {

@@ -1,0 +1,33 @@
+#pragma once
+// A disk that passes every call to another one, or answers it with a failure on
+// demand without touching the disk underneath.
+
+#include <optional>
+
+#include "host/disk.h"
+
+namespace oac::testing {
+
+class FaultyDisk : public host::Disk {
+ public:
+  explicit FaultyDisk(host::Disk& disk) : disk_(disk) {}
+
+  host::DiskStatus readFile(char drive, const host::DosName& file, std::string& bytes) override {
+    return readFailure ? *readFailure : disk_.readFile(drive, file, bytes);
+  }
+  host::DiskStatus replaceFile(char drive, const host::DosName& file, std::string_view bytes) override {
+    return replaceFailure ? *replaceFailure : disk_.replaceFile(drive, file, bytes);
+  }
+  host::DiskStatus findFiles(char drive, const host::DosName& pattern, std::vector<host::DosName>& found) override {
+    return findFailure ? *findFailure : disk_.findFiles(drive, pattern, found);
+  }
+
+  std::optional<host::DiskStatus> readFailure;
+  std::optional<host::DiskStatus> replaceFailure;
+  std::optional<host::DiskStatus> findFailure;
+
+ private:
+  host::Disk& disk_;
+};
+
+}  // namespace oac::testing
