@@ -51,7 +51,8 @@ pass() { echo "PASS: $(basename "$0")"; }
 # Copies a fixture into the data folder under the given host name.
 put_fixture() { cp "$e2e_fixtures/$1" "$data/${2:-$1}"; }
 
-# Starts the program in a new 80x25 pane, working folder $data. A small shell
+# Starts the program in a new 80x25 pane, working folder $data, with the
+# printer on $printer unless $program_options says otherwise. A small shell
 # writes the program's pid before it becomes the program and its exit status
 # after it ends, then sleeps: the pane stays exactly as the program left the
 # terminal (tmux's notice of a dead pane would scroll it).
@@ -60,7 +61,7 @@ start_program() {
   tmux_ kill-server 2>/dev/null || true  # a run before this one in the same script
   rm -f "$work/pid" "$work/status"
   cat >"$work/run.sh" <<EOF
-sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" --printer "$printer" $*'
+sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"}'
 echo \$? >"$work/status"
 exec sleep 600
 EOF
