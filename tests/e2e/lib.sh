@@ -9,7 +9,8 @@
 #   wait_for_end 0; expect_terminal_restored; pass
 #
 # Every wait polls the screen (or a file) until it holds what is expected, and
-# gives up after $e2e_timeout seconds with the screen on stderr.
+# gives up after E2E_TIMEOUT seconds (10) with the screen on stderr. E2E_TERM
+# picks the terminal type (screen); E2E_KEEP=1 keeps the temporary folder.
 
 set -euo pipefail
 
@@ -30,7 +31,6 @@ start_e2e() {
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 
-# E2E_KEEP=1 keeps the folder for a look after a failure.
 e2e_cleanup() {
   tmux_ kill-server 2>/dev/null || true
   if [ -n "${E2E_KEEP:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
@@ -55,7 +55,8 @@ put_fixture() { cp "$e2e_fixtures/$1" "$data/${2:-$1}"; }
 # printer on $printer unless $program_options says otherwise. A small shell
 # writes the program's pid before it becomes the program and its exit status
 # after it ends, then sleeps: the pane stays exactly as the program left the
-# terminal (tmux's notice of a dead pane would scroll it).
+# terminal. (With remain-on-exit, tmux writes a notice into a dead pane, which
+# scrolls it, and tmux 3.3 now and then loses #{pane_dead_status}.)
 start_program() {
   local term=${E2E_TERM:-screen}
   tmux_ kill-server 2>/dev/null || true  # a run before this one in the same script
@@ -86,13 +87,15 @@ wait_until() {
   holds_within "$e2e_timeout" "$1" || fail "$2"
 }
 
-shows() { screen | grep -qF -- "$1"; }
+# True when the screen holds the text somewhere (a fixed string).
+shows() { pane_text | grep -qF -- "$1"; }
 
-screen() { tmux_ capture-pane -p | sed 's/ *$//'; }
+# The screen's rows, trailing blanks removed.
+pane_text() { tmux_ capture-pane -p | sed 's/ *$//'; }
 # Rows from..to of the screen (from 1), trailing blanks removed.
-rows() { screen | sed -n "$1,${2:-$1}p"; }
+rows() { pane_text | sed -n "$1,${2:-$1}p"; }
 
-# Waits until the screen holds the text somewhere (a fixed string).
+# Waits until the screen holds the text somewhere.
 wait_for() {
   local text=$1
   wait_until 'shows "$text"' "the screen never showed \"$text\""

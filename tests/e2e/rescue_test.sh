@@ -57,6 +57,16 @@ wait_for_end 129
 expect_terminal_restored
 expect_rescue rescue_p0_entry_order.oac
 
+# The terminal itself hangs up (its pane is closed) at the menu: nothing can
+# be shown any more, but the process ends and the records are rescued.
+open_and_add_p0
+type_line ZZZ
+wait_for_menu
+tmux_ kill-pane
+wait_until '[ ! -e /proc/$pid ] || [ "$(cut -d" " -f3 /proc/$pid/stat 2>/dev/null)" = Z ]' \
+  "the program goes on after its terminal hung up"
+expect_rescue rescue_p0_sorted.oac
+
 # A fatal failure: printing without a printer port.
 program_options="--printer none"
 open_and_add_p0
