@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -131,6 +132,36 @@ TEST(FolderDisk, AReplacedFileKeepsItsHostNameAndPermissions) {
   EXPECT_EQ(folder.read("wells.oac"), "new");
   EXPECT_EQ(fs::status(folder.path() / "wells.oac").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(FolderDisk, ANewFileGetsTheModeTheFileMaskAllows) {
+  TempFolder folder;
+  const mode_t before = ::umask(027);
+  FolderDisk disk(folder.path());
+  const DiskStatus status = disk.replaceFile('A', kWells, "new");
+  ::umask(before);
+  ASSERT_EQ(status, DiskStatus::Ok);
+  EXPECT_EQ(fs::status(folder.path() / "WELLS.OAC").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A save killed before its rename leaves its temporary file behind; the next
+// save removes those whose process is gone, and only those.
+TEST(FolderDisk, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  TempFolder folder;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = ".oac-save-" + std::to_string(gone) + "-12345.tmp";
+  const std::string running = ".oac-save-" + std::to_string(::getppid()) + "-678.tmp";
+  folder.write(stale, "left by a killed save");
+  folder.write(running, "another program is saving");
+  folder.write(".oac-save-notes.tmp", "not ours");
+  FolderDisk disk(folder.path());
+  ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
+  EXPECT_EQ(namesIn(folder.path()),
+            (std::set<std::string>{"WELLS.OAC", running, ".oac-save-notes.tmp"}));
 }
 
 // The file size limit makes the host refuse the write part-way, as a full disk does.
