@@ -52,9 +52,9 @@ DiskStatus statusOfWriteError(int error) {
   }
 }
 
-DiskStatus statusOfReadError(int error) {
-  return error == EIO ? DiskStatus::IoError : DiskStatus::MediaError;
-}
+// A failed read, of a file or of the folder, is a failure of the medium, I/O
+// errors included: IoError is the answer to a failed write.
+DiskStatus statusOfReadError(int /*error*/) { return DiskStatus::MediaError; }
 
 bool isDirectory(const fs::path& path) {
   struct stat info {};

@@ -1,10 +1,12 @@
 #include "host/folder_disk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -64,6 +66,25 @@ TEST(FolderDisk, AMissingFileIsNotFoundAndAFolderIsNoFile) {
   std::string bytes;
   EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::NotFound);
   EXPECT_EQ(disk.readFile('A', {"OTHER", "OAC"}, bytes), DiskStatus::NotFound);
+}
+
+// A read that fails part-way is a failure of the medium: "Device I/O Error"
+// belongs to the writes of a save.
+TEST(FolderDisk, AFileThatCannotBeReadIsAMediaError) {
+  // Reading this process's memory from address 0 fails with an I/O error.
+  const fs::path unreadable = "/proc/self/mem";
+  {
+    char byte;
+    const int fd = ::open(unreadable.c_str(), O_RDONLY);
+    const bool failsWithIoError = fd >= 0 && ::read(fd, &byte, 1) < 0 && errno == EIO;
+    if (fd >= 0) ::close(fd);
+    if (!failsWithIoError) GTEST_SKIP() << "no file here whose read fails with an I/O error";
+  }
+  TempFolder folder;
+  fs::create_symlink(unreadable, folder.path() / "WELLS.OAC");
+  FolderDisk disk(folder.path());
+  std::string bytes;
+  EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::MediaError);
 }
 
 TEST(FolderDisk, MappedDrivesHaveTheirOwnFolderAndOthersTheCurrentOne) {
