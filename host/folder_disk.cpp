@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -52,9 +54,9 @@ DiskStatus statusOfWriteError(int error) {
   }
 }
 
-DiskStatus statusOfReadError(int error) {
-  return error == EIO ? DiskStatus::IoError : DiskStatus::MediaError;
-}
+// A failed read, of a file or of the folder, is a failure of the medium, I/O
+// errors included: IoError is the answer to a failed write.
+DiskStatus statusOfReadError(int /*error*/) { return DiskStatus::MediaError; }
 
 bool isDirectory(const fs::path& path) {
   struct stat info {};
@@ -153,6 +155,40 @@ fs::path temporaryName(const fs::path& folder) {
   return folder / (".oac-save-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".tmp");
 }
 
+// The temporary file of a save that was killed before its rename: the process
+// named in it is gone. (A save running in another process keeps its file.)
+bool isStaleTemporary(const std::string& name) {
+  constexpr std::string_view prefix = ".oac-save-";
+  constexpr std::string_view suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const auto dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
+  const std::string pid = middle.substr(0, dash);
+  if (pid.find_first_not_of("0123456789") != std::string::npos) return false;
+  const pid_t owner = static_cast<pid_t>(std::stol(pid));
+  return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+void removeStaleTemporaries(const fs::path& folder) {
+  Folder listing(folder);
+  if (!listing.isOpen()) return;
+  int error = 0;
+  std::vector<std::string> stale;
+  while (auto name = listing.next(error))
+    if (isStaleTemporary(*name)) stale.push_back(*name);
+  for (const auto& name : stale) ::unlink((folder / name).c_str());
+}
+
+// The permissions a new file gets from the process's file mode mask.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 FolderDisk::FolderDisk(std::filesystem::path currentFolder, std::map<char, std::filesystem::path> drives)
@@ -212,12 +248,14 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   const bool hasOld = existing && ::stat(target.c_str(), &old) == 0;
   // Renaming would pass over a file that may not be written.
   if (hasOld && ::access(target.c_str(), W_OK) != 0) return statusOfWriteError(errno);
+  removeStaleTemporaries(folder);
 
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = temporaryName(folder);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Owner only while it is written; its final mode is set before the rename.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return statusOfWriteError(errno);
   }
   if (fd < 0) return DiskStatus::TooManyFiles;
@@ -231,10 +269,12 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
 
   if (hasOld) {
     // The replaced file keeps its permissions and, where allowed, its owner.
-    ::fchmod(output.get(), old.st_mode & 07777);
     if (::fchown(output.get(), old.st_uid, old.st_gid) != 0) {
       // Only the owner's own programs can keep another owner; not a failure.
     }
+    ::fchmod(output.get(), old.st_mode & 07777);
+  } else {
+    ::fchmod(output.get(), newFileMode());
   }
   int error = 0;
   if (!writeAll(output.get(), bytes, error)) return fail(error);

@@ -93,7 +93,27 @@ TEST(AddRecords, HeaderShowsTheRowBeingTypedAndTheFileNameInColumnFifty) {
   }
 }
 
-TEST(AddRecords, AnExistingOacOpensItsRowAndTheNextPassShowsTheSameN) {
+TEST(AddRecords, AFileNameLongerThanThirtyOneColumnsBeginsOnTheNextLine) {
+  struct Case {
+    std::size_t length;
+    std::vector<std::string> rows;  // rows 1 to 4
+  };
+  const std::string header = "N= 1  OF 300 MAX";
+  const Case cases[] = {
+      // Up to column 80: the automatic line end and the statement's own leave an empty line.
+      {31, {header + std::string(33, ' ') + std::string(31, 'F'), "", "", "OAC (ZZZ TO END) ?"}},
+      {32, {header, std::string(32, 'F'), "", "OAC (ZZZ TO END) ?"}},
+      {0, {header, "", "OAC (ZZZ TO END) ?", ""}},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.program.fileName = std::string(c.length, 'F');
+    ASSERT_EQ(add(t), Ending::KeysRanOut);
+    EXPECT_EQ(t.topRows(4), c.rows) << c.length;
+  }
+}
+
+TEST(AddRecords, AnExistingOacOpensItsRowForEditing) {
   TestProgram t;
   testing::putRecords(t.program, {recordOf("P"), recordOf("Q")});
   t.keys.type("Q\r");
@@ -101,7 +121,6 @@ TEST(AddRecords, AnExistingOacOpensItsRowAndTheNextPassShowsTheSameN) {
   EXPECT_EQ(t.console.screen().rowText(1), "OAC           Q");
   EXPECT_EQ(t.console.screen().rowText(2), "COUNTY        Q-CO                STATE   Q-ST");
   EXPECT_EQ(t.console.screen().rowText(11), "DUPLICATE OAC - EDIT BY:");
-
 }
 
 TEST(AddRecords, AfterTheEditTheNextPassShowsTheSameN) {

@@ -83,8 +83,32 @@ TEST(Alphabetize, OrdersByCharacterCodesFromTheFirst) {
   for (const OrderCase& c : cases) EXPECT_EQ(sortedOacs(c.entered), c.sorted);
 }
 
+const std::string kAlphabetizingWait = std::string(19, ' ') + "PLEASE WAIT - I'M ALPHABETIZING";
+
+TEST(Alphabetize, TheWaitTextStandsInColumnTwentyOnceForEveryPositionTheTerminatorsIncluded) {
+  for (const std::size_t records : {0u, 1u, 3u, 199u}) {
+    TestProgram t;
+    std::vector<std::string> oacs;
+    for (std::size_t i = 0; i < records; ++i) oacs.push_back("R" + std::to_string(1000 - i));
+    enteredWithTerminator(t, oacs);
+    testing::FirstLineLog log;
+    t.console.screen().reportProgressTo(&log);
+    ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+    EXPECT_EQ(log.count(kAlphabetizingWait), static_cast<int>(records) + 1) << records;
+    EXPECT_EQ(log.lines.size(), records + 1) << records;  // and nothing else
+  }
+}
+
 TEST(Alphabetize, TheTerminatorAloneLeavesAnEmptyTable) {
   EXPECT_EQ(sortedOacs({}), std::vector<std::string>{});
+  TestProgram t;
+  enteredWithTerminator(t, {});
+  ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+  // Its position keeps "ZZZ" and whatever else the row held; nothing is copied back.
+  EXPECT_EQ(t.program.tables.sortedTable[1].oac, "ZZZ");
+  EXPECT_EQ(t.program.tables.sortedTable[1].county, "OLD1-CO");
+  EXPECT_EQ(t.program.tables.entryTable[1].oac, "ZZZ");
+  EXPECT_EQ(t.program.tables.entryTable[1].county, "");
 }
 
 TEST(Alphabetize, DuplicatesAndZZZFromAFileAreEachKeptOnceInEntryOrder) {

@@ -62,6 +62,16 @@ const std::vector<ItemCase> kItemCases = {
     {"a quoted text may run to the end", "\"ABC", {text("ABC")}},
     {"the end byte ends a text", "AB\x1a" "CD", {text("AB")}},
     {"the end byte ends a quoted text", "\"AB\x1a" "CD\"", {text("AB")}},
+    {"a CR alone after a closing quote", "\"A\"\rB", {text("A"), text("B")}},
+    {"an LF after a closing quote is left for the next item", "\"A\"\n,B", {text("A"), text(""), text("B")}},
+    {"a line end after the blank that ends a number", "12  \r\n5", {number(12), number(5)}},
+    {"a CR after an LF does not end a number", "1\n\r2,3", {number(12), number(3)}},
+    {"a CR after a CR LF ends an empty item", "A\r\n\rB", {text("A"), text(""), text("B")}},
+    {"a NUL before blanks begins a number that the blank ends", std::string("\0 12,3", 6),
+     {number(0), number(12), number(3)}},
+    {"a NUL after a closing quote begins the next item", std::string("\"A\"\0,B", 6),
+     {text("A"), text(""), text("B")}},
+    {"a NUL begins an item even before the end byte", std::string("\0\x1a", 2), {text("")}},
 };
 
 TEST(DataFileReader, ReadsItemsByTheirRules) {
@@ -142,6 +152,13 @@ TEST(DataFileReader, AnUnquotedItemEndsAfter255Bytes) {
   DataFileReader reader(std::string(300, 'X') + ",Y");
   EXPECT_EQ(reader.readText(), std::string(255, 'X'));
   EXPECT_EQ(reader.readText(), std::string(45, 'X'));
+  EXPECT_EQ(reader.readText(), "Y");
+}
+
+TEST(DataFileReader, TheBytesAfterThe255thBeginTheNextItemEvenWhenASeparator) {
+  DataFileReader reader(std::string(255, 'X') + ",Y");
+  EXPECT_EQ(reader.readText(), std::string(255, 'X'));
+  EXPECT_EQ(reader.readText(), "");
   EXPECT_EQ(reader.readText(), "Y");
 }
 

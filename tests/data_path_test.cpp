@@ -26,6 +26,9 @@ const PathCase kPathCases[] = {
     {"A:ABCDEFGH.OAC", "ABCDEFGH.OAC"},       // eight characters
     {"A:ABCDEFGHIJK.OAC", "ABCDEFGH.IJK"},    // the eleventh place ends the name
     {"A:AB CD.OAC", "AB CD.OAC"},             // inner blanks stay
+    {"A:ABCDEFGH.DAT.OAC", "ABCDEFGH.DAT"},   // a dot after the eighth character
+    {"A:ABCDEFGHIJK\t.OAC", "ABCDEFGH.IJK"},  // nothing after the eleventh place counts
+    {"A:AB.C\x1f.OAC", nullptr},              // a character just below 20h
     {"A:.OAC", nullptr},                      // an empty name
     {"A:ABCDEFGHI.OAC", nullptr},             // nine characters
     {"A:ABCDEFGHIJ.OAC", nullptr},            // ten characters

@@ -73,6 +73,51 @@ TEST(DeleteRecord, RemovesTheFirstRowHoldingExactlyThatOac) {
   }
 }
 
+struct WaitCase {
+  const char* typed;
+  int movedRows;  // one "PLEASE WAIT" for each
+  bool removed;   // then "PLEASE WAIT - I'M DELETING"
+};
+
+constexpr WaitCase kWaitCases[] = {
+    {"P", 3, true}, {"Q", 2, true}, {"R", 1, true}, {"S", 0, true}, {"X", 0, false},
+};
+
+TEST(DeleteRecord, OnePleaseWaitForEachRowMovedThenTheDeletingScreen) {
+  for (const WaitCase& c : kWaitCases) {
+    TestProgram t;
+    testing::putRecords(t.program, pqrs());
+    testing::FirstLineLog log;
+    t.console.screen().reportProgressTo(&log);
+    ASSERT_EQ(deleteTyping(t, c.typed), Ending::Returned);
+    std::vector<std::string> expected{std::string("OAC ? ") + c.typed};
+    for (int i = 0; i < c.movedRows; ++i) expected.push_back("PLEASE WAIT");
+    if (c.removed) expected.push_back("PLEASE WAIT - I'M DELETING");
+    EXPECT_EQ(log.lines, expected) << c.typed;
+  }
+}
+
+TEST(DeleteRecord, EachRowsPleaseWaitComesBetweenItsOacAndItsCounty) {
+  TestProgram t;
+  testing::putRecords(t.program, pqrs());
+  testing::FirstLineLog log;
+  t.console.screen().reportProgressTo(&log);
+  // What rows 2 and 3 of both tables hold at each "PLEASE WAIT".
+  std::vector<std::string> seen;
+  log.onLine = [&](const std::string& line) {
+    if (line != "PLEASE WAIT") return;
+    const RecordTables& tables = t.program.tables;
+    for (int row : {2, 3})
+      for (const RecordTable* table : {&tables.entryTable, &tables.sortedTable})
+        seen.push_back((*table)[row].oac + " " + (*table)[row].county);
+  };
+  ASSERT_EQ(deleteTyping(t, "Q"), Ending::Returned);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "R Q-CO", "R Q-CO", "R R-CO", "R R-CO",  // row 2 is being moved
+                      "R R-CO", "R R-CO", "S R-CO", "S R-CO",  // then row 3
+                  }));
+}
+
 TEST(DeleteRecord, AnOacThatNoRowHoldsChangesNothing) {
   for (const char* typed : {"X", "p", "PP", ""}) {
     TestProgram t;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,30 @@ TEST(EditDuplicate, AnyOtherKeyReturnsWithPleaseWaitAndGivesTheRowBack) {
     expected[0] = "PLEASE WAIT";
     EXPECT_EQ(t.screenRows(), expected);
   }
+}
+
+TEST(EditDuplicate, TheCountyIsCopiedBeforePleaseWaitAndTheOtherFieldsAfter) {
+  TestProgram t;
+  openedForQ(t);
+  t.program.tables.sortedTable[2] = recordOf("STALE");
+  testing::FirstLineLog log;
+  t.console.screen().reportProgressTo(&log);
+  std::optional<Record> atWait;
+  int countAtWait = 0;
+  log.onLine = [&](const std::string& line) {
+    if (line != "PLEASE WAIT") return;
+    atWait = t.program.tables.sortedTable[2];
+    countAtWait = t.program.tables.recordCount;
+  };
+  t.keys.type("R");
+  ASSERT_EQ(editQ(t), Ending::Returned);
+  ASSERT_TRUE(atWait.has_value());
+  Record expected = recordOf("STALE");
+  expected.county = "Q-CO";
+  EXPECT_EQ(*atWait, expected);
+  EXPECT_EQ(log.count("PLEASE WAIT"), 1);
+  EXPECT_EQ(countAtWait, 3);  // the row is given back last
+  EXPECT_EQ(t.program.tables.recordCount, 2);
 }
 
 TEST(EditDuplicate, TheSortedRowGetsEveryFieldButTheOac) {

@@ -1,10 +1,13 @@
 #include "host/folder_disk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -66,6 +69,25 @@ TEST(FolderDisk, AMissingFileIsNotFoundAndAFolderIsNoFile) {
   EXPECT_EQ(disk.readFile('A', {"OTHER", "OAC"}, bytes), DiskStatus::NotFound);
 }
 
+// A read that fails part-way is a failure of the medium: "Device I/O Error"
+// belongs to the writes of a save.
+TEST(FolderDisk, AFileThatCannotBeReadIsAMediaError) {
+  // Reading this process's memory from address 0 fails with an I/O error.
+  const fs::path unreadable = "/proc/self/mem";
+  {
+    char byte;
+    const int fd = ::open(unreadable.c_str(), O_RDONLY);
+    const bool failsWithIoError = fd >= 0 && ::read(fd, &byte, 1) < 0 && errno == EIO;
+    if (fd >= 0) ::close(fd);
+    if (!failsWithIoError) GTEST_SKIP() << "no file here whose read fails with an I/O error";
+  }
+  TempFolder folder;
+  fs::create_symlink(unreadable, folder.path() / "WELLS.OAC");
+  FolderDisk disk(folder.path());
+  std::string bytes;
+  EXPECT_EQ(disk.readFile('A', kWells, bytes), DiskStatus::MediaError);
+}
+
 TEST(FolderDisk, MappedDrivesHaveTheirOwnFolderAndOthersTheCurrentOne) {
   TempFolder current, wellsB, wellsC;
   current.write("WELLS.OAC", "current");
@@ -110,6 +132,36 @@ TEST(FolderDisk, AReplacedFileKeepsItsHostNameAndPermissions) {
   EXPECT_EQ(folder.read("wells.oac"), "new");
   EXPECT_EQ(fs::status(folder.path() / "wells.oac").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(FolderDisk, ANewFileGetsTheModeTheFileMaskAllows) {
+  TempFolder folder;
+  const mode_t before = ::umask(027);
+  FolderDisk disk(folder.path());
+  const DiskStatus status = disk.replaceFile('A', kWells, "new");
+  ::umask(before);
+  ASSERT_EQ(status, DiskStatus::Ok);
+  EXPECT_EQ(fs::status(folder.path() / "WELLS.OAC").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A save killed before its rename leaves its temporary file behind; the next
+// save removes those whose process is gone, and only those.
+TEST(FolderDisk, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  TempFolder folder;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = ".oac-save-" + std::to_string(gone) + "-12345.tmp";
+  const std::string running = ".oac-save-" + std::to_string(::getppid()) + "-678.tmp";
+  folder.write(stale, "left by a killed save");
+  folder.write(running, "another program is saving");
+  folder.write(".oac-save-notes.tmp", "not ours");
+  FolderDisk disk(folder.path());
+  ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
+  EXPECT_EQ(namesIn(folder.path()),
+            (std::set<std::string>{"WELLS.OAC", running, ".oac-save-notes.tmp"}));
 }
 
 // The file size limit makes the host refuse the write part-way, as a full disk does.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/failures.h"
 #include "tests/support/console_fixture.h"
@@ -129,6 +130,80 @@ TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothing) {
   EXPECT_EQ(topRows(2), (std::vector<std::string>{"AB", ""}));
 }
 
+// Every key of the two tables, from the same start: "ABCD" with the cursor
+// before C and insertMode on; then "xy" and Enter. Whether x and y are
+// inserted or written over shows whether the key switched insertMode off.
+// Every key of the two tables, from the same start: "ABCD" with the cursor
+// before C and insertMode on; then "xy" and Enter. Whether x and y are
+// inserted or written over, and the cursor's shape before Enter, show whether
+// the key switched insertMode off.
+struct KeyCase {
+  const char* name;
+  std::string key;
+  std::string line;
+  int beeps;
+  bool insertStaysOn;  // the block cursor is still shown before Enter
+};
+
+std::string scanKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+const std::vector<KeyCase>& keyCases() {
+  const std::string refused = "ABxyCD";  // insertMode still on
+  static const std::vector<KeyCase> cases = {
+      {"cursor left", scanKey(75), "AxyD", 0, false},
+      {"code 29", "\x1d", "AxyD", 0, false},
+      {"cursor right", scanKey(77), "ABCxy", 0, false},
+      {"code 28", "\x1c", "ABCxy", 0, false},
+      {"Ctrl + cursor right", scanKey(116), refused, 1, true},
+      {"Ctrl-F", "\x06", refused, 1, true},
+      {"Ctrl + cursor left", scanKey(115), refused, 1, true},
+      {"Ctrl-B", "\x02", refused, 1, true},
+      {"Ctrl + PgDn acts as code 1, a typed character", scanKey(118), "AB\x01xyCD", 0, true},
+      {"Ctrl-A", "\x01", "AB\x01xyCD", 0, true},
+      {"Ins", scanKey(82), "ABxy", 0, false},
+      {"Ctrl-R", "\x12", "ABxy", 0, false},
+      {"Del", scanKey(83), "ABxyD", 0, true},
+      {"code 127", "\x7f", "ABxyD", 0, true},
+      {"Backspace", "\b", "AxyCD", 0, true},
+      {"End", scanKey(79), "ABCDxy", 0, false},
+      {"Ctrl-N", "\x0e", "ABCDxy", 0, false},
+      {"Ctrl + End", scanKey(117), "ABxy", 0, false},
+      {"Ctrl-E", "\x05", "ABxy", 0, false},
+      {"Esc", "\x1b", "xy", 0, false},
+      {"Home", scanKey(71), refused, 1, true},
+      {"Ctrl-K", "\x0b", refused, 1, true},
+      {"Ctrl + Home", scanKey(119), refused, 1, true},
+      {"Ctrl-L", "\x0c", refused, 1, true},
+      {"cursor up", scanKey(72), refused, 1, true},
+      {"code 30", "\x1e", refused, 1, true},
+      {"cursor down", scanKey(80), refused, 1, true},
+      {"code 31", "\x1f", refused, 1, true},
+      {"code 0 with scan code 28", scanKey(28), refused, 1, true},
+      {"Ctrl-J", "\x0a", refused, 1, true},
+      {"F1", scanKey(59), refused, 1, true},
+      {"PgUp", scanKey(73), refused, 1, true},
+      {"PgDn", scanKey(81), refused, 1, true},
+      {"Alt-X", scanKey(45), refused, 1, true},
+      {"Tab: blanks up to column 8, inserted", "\t", "AB     xyCD", 0, true},
+      {"Ctrl-I", "\x09", "AB     xyCD", 0, true},
+      {"any other key is typed", "Q", "ABQxyCD", 0, true},
+  };
+  return cases;
+}
+
+TEST(LineEditorKeyTableTest, EachKeyActsByItsCode) {
+  for (const KeyCase& c : keyCases()) {
+    testing::ConsoleFixture f;
+    f.keys.type("ABCD").scan(kLeft).scan(kLeft).scan(kIns);
+    f.keys.press(c.key).type("xy\r");
+    EXPECT_EQ(f.console.lineEditor(), c.line) << c.name;
+    EXPECT_EQ(f.display.beeps, c.beeps) << c.name;
+    EXPECT_EQ(f.screen().rowText(1), c.line) << c.name << ": the screen shows the line";
+    EXPECT_EQ(f.display.lastCursor.shape, c.insertStaysOn ? host::CursorShape::Block : host::CursorShape::Underline)
+        << c.name << ": whether the key switched insertMode off";
+  }
+}
+
 TEST_F(LineEditorTest, ControlCodesAreStoredAndShownAsGlyphs) {
   keys.type("A\x07" "B\r");
   EXPECT_EQ(edit(), "A\x07" "B");
@@ -187,6 +262,40 @@ TEST_F(LineEditorTest, TheLineFollowsTheScreenWhenItScrolls) {
   EXPECT_EQ(screen().rowText(23), std::string(74, ' ') + "ACDEFG");
   EXPECT_EQ(screen().rowText(24), "HIJ");
   EXPECT_EQ(screen().rowText(25), "");
+}
+
+TEST_F(LineEditorTest, CtrlEndAndEscBlankBothRowsOfALineThatScrolled) {
+  screen().moveCursor(24, 71);
+  keys.type("ABCDEFGHIJKLMNO");  // J in column 80, then the screen scrolls
+  left(12);
+  keys.scan(kCtrlEnd).type("Z\r");
+  EXPECT_EQ(edit(), "ABCZ");
+  EXPECT_EQ(screen().rowText(23), std::string(70, ' ') + "ABCZ");
+  EXPECT_EQ(screen().rowText(24), "");
+
+  screen().clear();
+  screen().moveCursor(24, 71);
+  keys.type("ABCDEFGHIJKLMNO");
+  left(12);
+  keys.press("\x1b").type("Q\r");
+  EXPECT_EQ(edit(), "Q");
+  EXPECT_EQ(screen().rowText(23), std::string(70, ' ') + "Q");
+  EXPECT_EQ(screen().rowText(24), "");
+  EXPECT_EQ(screen().rowText(25), "");
+}
+
+TEST_F(LineEditorTest, InsertingPushesTheLineOntoANewRowAndScrolls) {
+  screen().moveCursor(24, 1);
+  keys.type(std::string(79, 'A'));  // up to column 79: no scroll yet
+  left(79);
+  keys.scan(kIns).type("BC\r");
+  EXPECT_EQ(edit(), "BC" + std::string(79, 'A'));
+  EXPECT_EQ(screen().scrollCount(), 1u);
+  EXPECT_EQ(screen().rowText(23), "BC" + std::string(78, 'A'));
+  EXPECT_EQ(screen().rowText(24), "A");
+  EXPECT_EQ(screen().rowText(25), "");
+  EXPECT_EQ(screen().row(), 24);
+  EXPECT_EQ(screen().column(), 2);
 }
 
 TEST_F(LineEditorTest, TheBreakKeyEndsTheProgram) {

@@ -98,6 +98,7 @@ constexpr OacCase kOacCases[] = {
     {6, ',', "        \r\n       "},   // blanks to column 15, then a new line
     {7, ',', "       \r\n       "},
     {8, ',', "      \r\n       "},
+    {14, ',', "              \r\n       "},  // from the first column of a zone to the next
     {55, ',', " \r\n       "},         // column 57 still fits
     {56, ',', "\r\n       "},          // the next zone does not: a line end, no blanks
 };

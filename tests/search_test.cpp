@@ -66,6 +66,25 @@ TEST(Search, FindsEveryRowWhoseFieldEqualsTheValueInRowOrder) {
   }
 }
 
+TEST(Search, EveryHitShowsPleaseWaitOnACleanedScreen) {
+  for (const SearchCase& c : kSearchCases) {
+    TestProgram t;
+    testing::putRecords(t.program, sampleTable());
+    testing::FirstLineLog log;
+    t.console.screen().reportProgressTo(&log);
+    // The hit count as each "PLEASE WAIT" is shown: raised before the copy.
+    std::vector<int> countsAtWait;
+    log.onLine = [&](const std::string& line) {
+      if (line == "PLEASE WAIT") countsAtWait.push_back(t.program.tables.hitCount);
+    };
+    t.keys.type(c.keys).type("P");
+    ASSERT_EQ(search(t), Ending::Returned) << c.keys;
+    std::vector<int> expected;
+    for (std::size_t i = 1; i <= c.hits.size(); ++i) expected.push_back(static_cast<int>(i));
+    EXPECT_EQ(countsAtWait, expected) << c.keys;
+  }
+}
+
 TEST(Search, ResultRowsAreWholeCopiesAndTotalsCoverTheHitsOnly) {
   TestProgram t;
   testing::putRecords(t.program, sampleTable());

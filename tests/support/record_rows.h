@@ -1,11 +1,14 @@
 #pragma once
 // Records for command tests: built by OAC and miles, put into the tables as a
-// loaded file leaves them, and the screen's rows read back whole.
+// loaded file leaves them, the screen's rows read back whole, and the wait
+// screens shown on the way.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
+#include "host/display.h"
 #include "console/single.h"
 #include "store/program.h"
 #include "store/record_tables.h"
@@ -70,5 +73,32 @@ inline std::vector<std::string> linesOf(const std::string& text) {
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
+
+// Told of every line end on the screen (screen.reportProgressTo(&log)). Each
+// time a line end leaves row 1 for row 2, the text of row 1 is kept: so a wait
+// text shown on a cleared screen is kept once for every time it is shown.
+class FirstLineLog : public host::Display {
+ public:
+  void present(const host::ScreenCells&, host::CursorState) override {}
+  void beep() override {}
+  void outputProgress(const host::ScreenCells& cells, host::CursorState cursor) override {
+    if (cursor.row != 2 || cursor.column != 1) return;
+    std::string text(cells[0].begin(), cells[0].end());
+    text.erase(text.find_last_not_of(' ') + 1);
+    lines.push_back(text);
+    if (onLine) onLine(text);
+  }
+
+  // How often the text stood alone in row 1 when its line ended.
+  int count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : lines) n += line == text;
+    return n;
+  }
+
+  std::vector<std::string> lines;
+  // Called with each line kept, while the command is still at that point.
+  std::function<void(const std::string&)> onLine;
+};
 
 }  // namespace oac::testing

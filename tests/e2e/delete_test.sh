@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Menu key 2 removes the record of the typed OAC, and key 7 saves the rest.
+#
+#   bash tests/e2e/delete_test.sh build/oac
+source "$(dirname "$0")/lib.sh"
+start_e2e "$1"
+put_fixture three_counties.oac WELLS.OAC
+start_program
+open_file WELLS
+wait_for_menu
+
+press 2
+wait_for_rows 1 25 "OAC ?"
+type_line P-22
+wait_for_menu
+press 7
+wait_until 'cmp -s "$data/WELLS.OAC" "$e2e_fixtures/three_counties_without_p22.oac"' \
+  "the saved file never matched three_counties_without_p22.oac"
+wait_for_menu
+press 6
+wait_for "CONTINUE (Y/N)"
+press N
+wait_for_end 0
+expect_bytes "$data/WELLS.OAC" three_counties_without_p22.oac
+pass
