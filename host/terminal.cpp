@@ -420,7 +420,7 @@ void Terminal::takeKeys(const std::vector<DecodedKey>& keys) {
       ::beep();  // a typed character the program's character set lacks
       continue;
     }
-    keys_.push_back(key);
+    keys_.push(key);
   }
 }
 
@@ -488,21 +488,14 @@ std::optional<std::string> Terminal::pollKey() {
   handleSignals();
   if (!inputGone_) readInput(0);
   resolveEscapeDelay();
-  if (keys_.empty()) return std::nullopt;
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  return keys_.pop();
 }
 
 std::string Terminal::waitKey() {
   for (;;) {
     handleSignals();
     resolveEscapeDelay();
-    if (!keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (auto key = keys_.pop()) return *key;
     // The keyboard is gone (the terminal hung up): nothing can come any more.
     if (inputGone_) throw StopSignal{SIGHUP};
     int timeoutMs = -1;

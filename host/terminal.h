@@ -10,6 +10,7 @@
 
 #include "host/display.h"
 #include "host/key_decoder.h"
+#include "host/key_queue.h"
 #include "host/key_source.h"
 
 struct screen;  // curses' SCREEN
@@ -74,7 +75,7 @@ class Terminal : public Display, public KeySource {
   std::chrono::steady_clock::time_point lastPresent_;
 
   KeyDecoder decoder_;
-  std::deque<std::string> keys_;
+  KeyQueue keys_;
   std::chrono::steady_clock::time_point lastByte_;
   std::chrono::milliseconds escapeDelay_{25};
   bool inputGone_ = false;
