@@ -2,7 +2,7 @@
 # 80x25, in a fresh folder holding fixture files, with the printer on a file.
 #
 #   source "$(dirname "$0")/lib.sh"
-#   start_e2e "$1"                 # the binary; makes $data, $printer
+#   start_e2e "$1"                 # the binary; makes $data, $printer, $terminal_bytes
 #   put_fixture wells.oac WELLS.OAC
 #   start_program
 #   wait_for "DEFAULT DRIVE"; press A ...
@@ -11,6 +11,15 @@
 # Every wait polls the screen (or a file) until it holds what is expected, and
 # gives up after E2E_TIMEOUT seconds (10) with the screen on stderr. E2E_TERM
 # picks the terminal type (screen); E2E_KEEP=1 keeps the temporary folder.
+#
+# start_program reads a few settings, best given for one run only, in front of
+# the call (program_rows=24 start_program):
+#   program_options  the program's options (--printer "$printer")
+#   program_term     the terminal type (E2E_TERM, else screen)
+#   program_rows     the pane's height (25)
+#   program_stderr   a file to take the program's stderr (else the terminal)
+#   record_bytes=1   every byte the program writes to the terminal, from the
+#                    first, goes to $terminal_bytes as well (see sent)
 
 set -euo pipefail
 
@@ -24,6 +33,7 @@ start_e2e() {
   work=$(mktemp -d)
   data=$work/data           # the current drive's folder
   printer=$work/LPT1.TXT    # where the printer port writes
+  terminal_bytes=$work/bytes
   mkdir "$data"
   socket="oac-e2e-$(basename "$0" .sh)-$$"
   trap e2e_cleanup EXIT
@@ -51,26 +61,35 @@ pass() { echo "PASS: $(basename "$0")"; }
 # Copies a fixture into the data folder under the given host name.
 put_fixture() { cp "$e2e_fixtures/$1" "$data/${2:-$1}"; }
 
-# Starts the program in a new 80x25 pane, working folder $data, with the
-# printer on $printer unless $program_options says otherwise. A small shell
-# writes the program's pid before it becomes the program and its exit status
-# after it ends, then sleeps: the pane stays exactly as the program left the
-# terminal. (With remain-on-exit, tmux writes a notice into a dead pane, which
-# scrolls it, and tmux 3.3 now and then loses #{pane_dead_status}.)
+# Starts the program in a new pane of 80 columns and 25 rows, working folder
+# $data, with the printer on $printer; the settings above change that. A small
+# shell writes the program's pid before it becomes the program and its exit
+# status after it ends, then sleeps: the pane stays exactly as the program left
+# the terminal. (With remain-on-exit, tmux writes a notice into a dead pane,
+# which scrolls it, and tmux 3.3 now and then loses #{pane_dead_status}.)
 start_program() {
-  local term=${E2E_TERM:-screen}
+  local term=${program_term:-${E2E_TERM:-screen}} height=${program_rows:-25}
+  local redirect=${program_stderr:+2>\"$program_stderr\"}
   tmux_ kill-server 2>/dev/null || true  # a run before this one in the same script
-  rm -f "$work/pid" "$work/status"
-  cat >"$work/run.sh" <<EOF
-sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"}'
+  rm -f "$work/pid" "$work/status" "$work/go" "$terminal_bytes"
+  {
+    # When recorded, the program waits until the recording has begun.
+    [ -z "${record_bytes:-}" ] || echo "while [ ! -e '$work/go' ]; do sleep 0.02; done"
+    cat <<EOF
+sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"} $redirect'
 echo \$? >"$work/status"
 exec sleep 600
 EOF
+  } >"$work/run.sh"
   tmux_ start-server \; set -g status off \; \
-    new-session -d -x 80 -y 25 -c "$data" "sh '$work/run.sh'"
+    new-session -d -x 80 -y "$height" -c "$data" "sh '$work/run.sh'"
+  if [ -n "${record_bytes:-}" ]; then
+    tmux_ pipe-pane -O "cat >'$terminal_bytes'"
+    touch "$work/go"
+  fi
   wait_until '[ -s "$work/pid" ]' "the program did not start"
   pid=$(cat "$work/pid")
-  [ "$(tmux_ display -p '#{pane_width}x#{pane_height}')" = 80x25 ] || fail "the pane is not 80x25"
+  [ "$(tmux_ display -p '#{pane_width}x#{pane_height}')" = "80x$height" ] || fail "the pane is not 80x$height"
 }
 
 # Polls a shell condition for up to the given seconds; false if it never held.
@@ -140,6 +159,19 @@ wait_for_end() {
 expect_terminal_restored() {
   [ "$(tmux_ display -p '#{alternate_on}')" = 0 ] || fail "the alternate screen is left on"
   [ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "the cursor is left hidden"
+}
+
+# What the program wrote to the terminal (record_bytes=1): each match of the
+# extended regex, one a line, in the order sent; nothing when there is none.
+sent() {
+  [ -e "$terminal_bytes" ] || fail "what the program writes is not recorded (record_bytes=1)"
+  grep -aoE -- "$1" "$terminal_bytes" || true
+}
+
+# Fails with the text if the program wrote a match of the extended regex.
+expect_not_sent() {
+  [ -s "$terminal_bytes" ] || fail "nothing the program wrote is recorded (record_bytes=1)"
+  [ -z "$(sent "$1")" ] || fail "$2"
 }
 
 # The file holds exactly the fixture's bytes.
