@@ -1,0 +1,39 @@
+#pragma once
+// What the files of the terminal share among themselves; the rest of the
+// program sees only host/terminal.h. Free of curses: each file includes it.
+
+#include <chrono>
+#include <string_view>
+
+namespace host::terminal_internal {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
+
+// A terminfo string, or nothing when the terminal lacks it.
+const char* capability(const char* name);
+
+// Bytes straight to standard output, past curses.
+void writeAll(std::string_view bytes);
+
+// --- The signal handlers and the crash path (terminal_signals.cpp). Their
+// flags live there alone.
+
+// Before the handlers are installed: the modes the shell left, the write end of
+// the pipe that wakes the key wait, and what the crash handler writes.
+void keepShellModes();
+void setWakeWrite(int fd);
+void prepareCrashRestore(bool cursorShapes);
+void installHandlers();
+
+void removeHandlers();
+void forgetShellModes();
+
+// Whether the terminal was resized since the last call.
+bool takeResized();
+// The row below the last text, from 0, and whether it lies below the
+// terminal's last, for the crash handler.
+void keepCrashRow(int row, bool scroll);
+
+}  // namespace host::terminal_internal
