@@ -21,7 +21,9 @@ using namespace terminal_internal;
 void Terminal::takeKeys(const std::vector<DecodedKey>& keys) {
   for (const DecodedKey& key : keys) {
     if (key == kUnmappable) {
-      ::beep();  // a typed character the program's character set lacks
+      // A typed character the program's character set lacks: refused with the
+      // beep while a line is typed (the cursor shows then), ignored at a menu.
+      if (wantedCursor_.shape != CursorShape::Hidden) ::beep();
       continue;
     }
     keys_.push(key);
