@@ -242,18 +242,26 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
   if (const DiskStatus status = findHostFile(folder, file, existing); status != DiskStatus::Ok) return status;
-  const fs::path target = existing ? *existing : folder / hostFileName(file);
+  fs::path target = existing ? *existing : folder / hostFileName(file);
+  // A data file that is a symbolic link is written through it: the link stays,
+  // and the file it names gets the new content, beside itself.
+  if (existing && fs::is_symlink(*existing)) {
+    std::error_code error;
+    const fs::path resolved = fs::canonical(*existing, error);
+    if (!error) target = resolved;
+  }
+  const fs::path writeFolder = target.parent_path();
 
   struct stat old {};
   const bool hasOld = existing && ::stat(target.c_str(), &old) == 0;
   // Renaming would pass over a file that may not be written.
   if (hasOld && ::access(target.c_str(), W_OK) != 0) return statusOfWriteError(errno);
-  removeStaleTemporaries(folder);
+  removeStaleTemporaries(writeFolder);
 
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = temporaryName(folder);
+    temporary = temporaryName(writeFolder);
     // Owner only while it is written; its final mode is set before the rename.
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return statusOfWriteError(errno);
@@ -283,7 +291,7 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
 
   // The rename itself must reach the disk too.
-  Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor folderFd(::open(writeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folderFd.get() >= 0 && ::fsync(folderFd.get()) != 0 && errno != EINVAL && errno != EROFS)
     return DiskStatus::IoError;
   return DiskStatus::Ok;

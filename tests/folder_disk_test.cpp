@@ -145,6 +145,22 @@ TEST(FolderDisk, ANewFileGetsTheModeTheFileMaskAllows) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// A data file kept elsewhere through a symbolic link: a save writes the file
+// the link names and leaves the link as it was.
+TEST(FolderDisk, ASaveWritesThroughASymbolicLinkAndKeepsIt) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "drive");
+  fs::create_directory(folder.path() / "shared");
+  folder.write("shared/wells.oac", "old content");
+  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
+  FolderDisk disk(folder.path() / "drive");
+  ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "drive" / "WELLS.OAC"));
+  EXPECT_EQ(folder.read("shared/wells.oac"), "new");
+  EXPECT_EQ(namesIn(folder.path() / "drive"), (std::set<std::string>{"WELLS.OAC"}));
+  EXPECT_EQ(namesIn(folder.path() / "shared"), (std::set<std::string>{"wells.oac"}));
+}
+
 // A save killed before its rename leaves its temporary file behind; the next
 // save removes those whose process is gone, and only those.
 TEST(FolderDisk, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
