@@ -194,6 +194,18 @@ Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool
   // 10^(count - 1 + e) <= value < 10^(count + e).
   if (count - 1 + decimalExponent > 38) return {Single(), true};  // at least 1E+39
   if (count + decimalExponent < -39) return {};                     // below 1E-40
+  // The common case, as typed and saved: at most seven digits (below 2^24) and a
+  // power of ten of at most 10 either way (5^10 is below 2^24). Both are exact
+  // singles, and their product or quotient rounded to double and then to single
+  // is the nearest single: double holds more than twice single's bits plus two.
+  if (count <= 7 && decimalExponent >= -10 && decimalExponent <= 10) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    double whole = 0;
+    for (int i = 0; i < count; ++i) whole = whole * 10 + digits[i];
+    const double magnitude = decimalExponent >= 0 ? whole * kPowersOfTen[decimalExponent]
+                                                  : whole / kPowersOfTen[-decimalExponent];
+    return {*Single::tryNearest(negative ? -magnitude : magnitude)};
+  }
   // Now count <= 94 and the value lies between 1E-40 and 1E+39: 512 bits hold
   // every step below.
   using Wide = WideUnsigned<16>;

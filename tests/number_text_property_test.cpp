@@ -161,3 +161,32 @@ TEST(TextToNumberProperty, MatchesCorrectlyRoundedReadingOfRandomTexts) {
 
 }  // namespace
 }  // namespace oac
+
+namespace oac {
+namespace {
+
+// Texts of up to seven digits with a power of ten of at most 10 either way, the
+// form every typed and saved mileage takes, read on their own short path.
+TEST(TextToNumberProperty, ShortTextsMatchTheCorrectlyRoundedReading) {
+  std::mt19937_64 random(0x5eed'0007);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int length = pick(1, 7);
+    std::string digits(1, static_cast<char>('1' + pick(0, 8)));
+    for (int d = 1; d < length; ++d) digits += static_cast<char>('0' + pick(0, 9));
+    const std::string text = digits + "E" + std::to_string(pick(-10, 10));
+    ASSERT_EQ(textToNumber(text).value.value(), static_cast<double>(std::strtof(text.c_str(), nullptr))) << text;
+  }
+}
+
+// Exactly half way between two singles: the one with the even significand.
+TEST(TextToNumberProperty, ShortTextsHalfWayGoToTheEvenSignificand) {
+  EXPECT_EQ(textToNumber("3355445E1").value.value(), 33554448.0);  // 2 x 16777225: down to even
+  EXPECT_EQ(textToNumber("3355447E1").value.value(), 33554472.0);  // 2 x 16777235: up to even
+  EXPECT_EQ(textToNumber("-3355445E1").value.value(), -33554448.0);
+}
+
+}  // namespace
+}  // namespace oac
