@@ -66,17 +66,21 @@ put_fixture() { cp "$e2e_fixtures/$1" "$data/${2:-$1}"; }
 # shell writes the program's pid before it becomes the program and its exit
 # status after it ends, then sleeps: the pane stays exactly as the program left
 # the terminal. (With remain-on-exit, tmux writes a notice into a dead pane,
-# which scrolls it, and tmux 3.3 now and then loses #{pane_dead_status}.)
+# which scrolls it, and tmux 3.3 now and then loses #{pane_dead_status}.) The
+# small shell's own messages, such as "Segmentation fault" for a program killed
+# by a signal, go to $work/shell.err, not onto the pane.
 start_program() {
   local term=${program_term:-${E2E_TERM:-screen}} height=${program_rows:-25}
-  local redirect=${program_stderr:+2>\"$program_stderr\"}
+  local redirect="2>&3"
+  [ -z "${program_stderr:-}" ] || redirect="2>\"$program_stderr\""
   tmux_ kill-server 2>/dev/null || true  # a run before this one in the same script
-  rm -f "$work/pid" "$work/status" "$work/go" "$terminal_bytes"
+  rm -f "$work/pid" "$work/status" "$work/go" "$work/shell.err" "$terminal_bytes"
   {
     # When recorded, the program waits until the recording has begun.
     [ -z "${record_bytes:-}" ] || echo "while [ ! -e '$work/go' ]; do sleep 0.02; done"
     cat <<EOF
-sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"} $redirect'
+exec 3>&2 2>"$work/shell.err"
+sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"} $redirect 3>&-'
 echo \$? >"$work/status"
 exec sleep 600
 EOF
@@ -155,10 +159,23 @@ wait_for_end() {
   ! kill -0 "$pid" 2>/dev/null || fail "the process is still there"
 }
 
-# The terminal as the shell wants it back: the normal screen, a visible cursor.
+# The terminal as the shell wants it back: the normal screen, a visible cursor,
+# the line modes.
 expect_terminal_restored() {
   [ "$(tmux_ display -p '#{alternate_on}')" = 0 ] || fail "the alternate screen is left on"
   [ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "the cursor is left hidden"
+  expect_line_modes
+}
+
+# The terminal's line discipline as the shell wants it back: typed lines are
+# edited and echoed, and Ctrl-C interrupts (the program reads raw keys).
+expect_line_modes() {
+  local modes
+  modes=$(stty -F "$(tmux_ display -p '#{pane_tty}')" -a) || fail "the terminal's modes cannot be read"
+  local mode
+  for mode in icanon echo isig icrnl opost; do
+    grep -qE "(^|[ ;])$mode([ ;]|$)" <<<"$modes" || fail "the terminal is left with -$mode"
+  done
 }
 
 # What the program wrote to the terminal (record_bytes=1): each match of the

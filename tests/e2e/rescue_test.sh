@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unsaved changes are rescued beside the data file when the program is ended
 # from outside or by a failure, never over the data file itself; the user's
-# own end ("N" at the continue question) writes nothing.
+# own ends ("N" at the continue question, the break key at a prompt) write
+# nothing.
 #
 #   bash tests/e2e/rescue_test.sh build/oac
 source "$(dirname "$0")/lib.sh"
@@ -93,5 +94,19 @@ wait_for "CONTINUE (Y/N)"
 press N
 wait_for_end 0
 [ "$(ls -A "$data")" = WELLS.OAC ] || fail "the normal end left $(ls -A "$data" | tr '\n' ' ')"
+expect_data_untouched
+
+# The break key at the delete prompt: "*Break*", and the changes are dropped.
+open_and_add_p0
+type_line ZZZ
+wait_for_menu
+press 2
+wait_for_rows 1 25 "OAC ?"
+press C-c
+wait_for_end 130
+expect_terminal_restored
+[ "$(rows 1 25)" = "OAC ?
+*Break*" ] || fail "no \"*Break*\" under the delete prompt"
+[ "$(ls -A "$data")" = WELLS.OAC ] || fail "the break key left $(ls -A "$data" | tr '\n' ' ')"
 expect_data_untouched
 pass
