@@ -16,6 +16,7 @@ $(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
 
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
+	@tools/run-unprivileged-tests $(BUILD_DIR)/tests/oac_tests
 
 run: all
 	cd examples && ../$(BUILD_DIR)/oac

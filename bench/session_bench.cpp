@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/list_all_records.h"
+#include "store/data_file.h"
 #include "tests/support/records.h"
+#include "tests/support/test_program.h"
 
 namespace {
 
@@ -102,8 +105,41 @@ struct Session {
   }
 };
 
+// The characters that stand on the screen at the end of a 200-record listing,
+// by the program's own screen model: every row up to its last non-blank.
+double finalListingCharacters() {
+  oac::testing::TestProgram test;
+  test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
+  test.program.dataPath = "A:BIG.OAC";
+  test.keys.type(" ");
+  test.run([](oac::Program& program) {
+    oac::loadRecords(program);
+    oac::listAllRecords(program, oac::Destination::Screen);
+  });
+  double characters = 0;
+  for (const std::string& text : test.screenRows()) characters += static_cast<double>(text.size());
+  return characters;
+}
+
+// Loading and then saving a 200-record file through the real disk layer: the
+// median of 51 rounds, in milliseconds.
+double loadThenSaveMs() {
+  oac::testing::TestProgram test;
+  test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
+  test.program.dataPath = "A:BIG.OAC";
+  std::vector<double> rounds;
+  for (int i = 0; i < 51; ++i) {
+    const auto begin = Clock::now();
+    oac::loadRecords(test.program);
+    oac::saveRecords(test.program);
+    rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+  }
+  std::sort(rounds.begin(), rounds.end());
+  return rounds[rounds.size() / 2];
+}
+
 void row(const char* figure, double value, const char* unit, const char* target, bool met) {
-  std::printf("| %-48s | %10.2f %-4s | %-16s | %-4s |\n", figure, value, unit, target, met ? "met" : "MISS");
+  std::printf("| %-52s | %10.2f %-4s | %-16s | %-4s |\n", figure, value, unit, target, met ? "met" : "MISS");
 }
 
 }  // namespace
@@ -117,6 +153,8 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/oac-bench-XXXXXX";
   const std::filesystem::path folder = mkdtemp(pattern);
   std::ofstream(folder / "BIG.OAC", std::ios::binary) << oac::testing::numberedFile(200);
+
+  const double loadSave = loadThenSaveMs();
 
   // Start-up to the first screen: the median of 15 starts.
   std::vector<double> starts;
@@ -154,7 +192,7 @@ int main(int argc, char** argv) {
   session.waitFor("SPACE TO CONTINUE", before);
   session.settle(300);
   const double listingBytes = static_cast<double>(session.output.size() - before);
-  const double screenCharacters = 80.0 * 24.0;
+  const double screenCharacters = finalListingCharacters();
   const double ratio = listingBytes / screenCharacters;
   session.send(" ");
   session.waitFor("SELECT A NUMBER", before + static_cast<std::size_t>(listingBytes));
@@ -167,15 +205,18 @@ int main(int argc, char** argv) {
   const double idleCpu = session.cpuMs() - cpuBefore;
   const double peakMiB = static_cast<double>(session.peakKiB()) / 1024.0;
 
-  std::printf("| %-48s | %15s | %-16s | %-4s |\n", "figure", "measured", "target", "");
-  std::printf("|%s|%s|%s|%s|\n", std::string(50, '-').c_str(), std::string(17, '-').c_str(),
+  std::printf("| %-52s | %15s | %-16s | %-4s |\n", "figure", "measured", "target", "");
+  std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(17, '-').c_str(),
               std::string(18, '-').c_str(), std::string(6, '-').c_str());
   row("start-up to the first screen (median of 15)", startup, "ms", "< 20 ms", startup < 20);
-  row("terminal bytes for a 200-record listing / 1920", ratio, "x", "<= 1.5 + moves",
-      listingBytes <= 1.5 * screenCharacters + 25 * 12);
+  row("loading and then saving 200 records (median of 51)", loadSave, "ms", "< 2 ms", loadSave < 2);
+  // Cursor moves: at most one short sequence for each of the 24 rows.
+  row("terminal bytes / characters of a 200-record listing", ratio, "x", "<= 1.5 + moves",
+      listingBytes <= 1.5 * screenCharacters + 24 * 12);
   row("CPU while idle at the menu for 10 s", idleCpu, "ms", "< 10 ms", idleCpu < 10);
   row("peak memory", peakMiB, "MiB", "< 8 MiB", peakMiB < 8);
-  std::printf("(listing: %.0f bytes written for a screen of 1920 characters)\n", listingBytes);
+  std::printf("(listing: %.0f bytes written for a final screen of %.0f characters)\n", listingBytes,
+              screenCharacters);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "commands/add_records.h"
-#include "store/data_file.h"
 #include "tests/support/record_rows.h"
+#include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -17,14 +17,9 @@ namespace {
 using testing::Ending;
 using testing::TestProgram;
 using testing::recordOf;
+using testing::savedLinesOf;
+using testing::typedRecord;
 
-// The keys that type recordOf(oac, gross, net) at the entry screen.
-std::string typed(const std::string& oac, const std::string& gross = "0", const std::string& net = "0") {
-  std::string keys = oac + "\r";
-  for (const char* field : {"-CO", "-ST", "-BA", "-PR", "-OW", "-FT", "-YS", "-WB", "-TF"})
-    keys += oac + field + "\r";
-  return keys + gross + "\r" + net + "\r";
-}
 
 Ending add(TestProgram& t) {
   return t.run([](Program& p) { addRecords(p); });
@@ -32,7 +27,7 @@ Ending add(TestProgram& t) {
 
 TEST(AddRecords, TypedRecordsGoIntoOacOrderAndZZZEnds) {
   TestProgram t;
-  t.keys.type(typed("B", "12.5", "10")).type(typed("A", "3", "1")).type("ZZZ\r");
+  t.keys.type(typedRecord("B", "12.5", "10")).type(typedRecord("A", "3", "1")).type("ZZZ\r");
   ASSERT_EQ(add(t), Ending::Returned);
   const RecordTables& tables = t.program.tables;
   EXPECT_EQ(tables.recordCount, 2);
@@ -49,7 +44,7 @@ TEST(AddRecords, TypedRecordsGoIntoOacOrderAndZZZEnds) {
 TEST(AddRecords, ThePassScreenHasTheHeaderAndElevenPrompts) {
   TestProgram t;
   t.program.fileName = "WELLS";
-  std::string keys = typed("A-1", "12.5", "10");
+  std::string keys = typedRecord("A-1", "12.5", "10");
   keys.pop_back();  // the last line is typed but not yet accepted
   t.keys.type(keys);
   ASSERT_EQ(add(t), Ending::KeysRanOut);
@@ -137,7 +132,7 @@ TEST(AddRecords, AfterTheEditTheNextPassShowsTheSameN) {
 TEST(AddRecords, AnOacTypedEarlierInTheSameVisitIsFoundAndEdited) {
   TestProgram t;
   testing::putRecords(t.program, {recordOf("M")});
-  t.keys.type(typed("NEW", "1", "1")).type("NEW\r").type("G99\rR").type("ZZZ\r");
+  t.keys.type(typedRecord("NEW", "1", "1")).type("NEW\r").type("G99\rR").type("ZZZ\r");
   ASSERT_EQ(add(t), Ending::Returned);
   const RecordTables& tables = t.program.tables;
   EXPECT_EQ(tables.recordCount, 2);
@@ -149,7 +144,7 @@ TEST(AddRecords, AnOacTypedEarlierInTheSameVisitIsFoundAndEdited) {
 TEST(AddRecords, AnEmptyOacTypedTwiceFindsTheFirst) {
   TestProgram t;
   testing::putRecords(t.program, {recordOf("M")});
-  t.keys.type(typed("")).type("\r");
+  t.keys.type(typedRecord("")).type("\r");
   ASSERT_EQ(add(t), Ending::KeysRanOut);
   EXPECT_EQ(t.console.screen().rowText(1), "OAC");
   EXPECT_EQ(t.console.screen().rowText(2).substr(0, 17), "COUNTY        -CO");
@@ -159,7 +154,7 @@ TEST(AddRecords, AnEmptyOacTypedTwiceFindsTheFirst) {
 TEST(AddRecords, EmptyOacTwiceLeavesOneRecord) {
   TestProgram t;
   testing::putRecords(t.program, {recordOf("M")});
-  t.keys.type(typed("")).type("\rR").type("ZZZ\r");
+  t.keys.type(typedRecord("")).type("\rR").type("ZZZ\r");
   ASSERT_EQ(add(t), Ending::Returned);
   EXPECT_EQ(t.program.tables.recordCount, 2);
   EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 2), (std::vector<std::string>{"", "M"}));
@@ -232,7 +227,7 @@ TEST(AddRecords, TheTwoHundredthRowIsStillTaken) {
   auto records = fullTable();
   records.pop_back();
   testing::putRecords(t.program, records);
-  t.keys.type(typed("LAST")).type("MORE\r").type("ZZZ\r");
+  t.keys.type(typedRecord("LAST")).type("MORE\r").type("ZZZ\r");
   ASSERT_EQ(add(t), Ending::Returned);
   EXPECT_EQ(t.program.tables.recordCount, kTableRows);
   EXPECT_EQ(t.program.tables.sortedTable[kTableRows], recordOf("R1199"));
@@ -287,7 +282,7 @@ TEST(AddRecords, AnOacWithAQuoteIsTypedAgain) {
 
 TEST(AddRecords, ANumberWhoseSavedTextOverflowsIsTypedAgain) {
   TestProgram t;
-  std::string keys = typed("A");
+  std::string keys = typedRecord("A");
   keys.resize(keys.size() - 4);  // up to the GROSS MILES prompt
   t.keys.type(keys).type("1.7014117E38\r1.7E38\r");
   ASSERT_EQ(add(t), Ending::KeysRanOut);
@@ -305,24 +300,69 @@ TEST(AddRecords, ANumberWhoseSavedTextOverflowsIsTypedAgain) {
 
 TEST(AddRecords, TheRecordsTypedAreSavedInOrder) {
   TestProgram t;
-  testing::putRecords(t.program, {recordOf("M", 2, 1)});
-  t.program.dataPath = "A:WELLS.OAC";
-  t.keys.type(typed("Z", "-3", ".5")).type(typed("B", "12345678", "0")).type("ZZZ\r");
-  ASSERT_EQ(t.run([](Program& p) {
-              addRecords(p);
-              saveRecords(p);
-            }),
-            Ending::Returned);
-  const std::string text =
-      "\"B\",\"B-CO\",\"B-ST\",\"B-BA\"\r\n\"B-PR\",\"B-OW\",1.234568E+07,0\r\n"
-      "\"B-FT\",\"B-YS\",\"B-WB\",\"B-TF\"\r\n"
-      "\"M\",\"M-CO\",\"M-ST\",\"M-BA\"\r\n\"M-PR\",\"M-OW\",2,1\r\n"
-      "\"M-FT\",\"M-YS\",\"M-WB\",\"M-TF\"\r\n"
-      "\"Z\",\"Z-CO\",\"Z-ST\",\"Z-BA\"\r\n\"Z-PR\",\"Z-OW\",-3,.5\r\n"
-      "\"Z-FT\",\"Z-YS\",\"Z-WB\",\"Z-TF\"\r\n\x1A";
-  const std::string saved = t.folder.read("WELLS.OAC");
-  ASSERT_EQ(saved.size(), 256u);
-  EXPECT_EQ(saved.substr(0, text.size()), text);
+  const std::string keys = "1" + typedRecord("Z", "-3", ".5") + typedRecord("B", "12345678", "0") + "ZZZ\r";
+  ASSERT_EQ(testing::visitThenSave(t, testing::savedFileOf(savedLinesOf("M", "2", "1")), keys), Ending::NormalEnd);
+  EXPECT_EQ(t.folder.read(testing::kVisitFile),
+            testing::savedFileOf(savedLinesOf("B", "1.234568E+07", "0") + savedLinesOf("M", "2", "1") +
+                                 savedLinesOf("Z", "-3", ".5")));
+}
+
+// W-100 .. W-299 are in OAC order already, so the file that holds them is also
+// what a save after alphabetizing writes.
+struct CapacityCase {
+  int loaded;
+  std::string keys;  // after menu choice "1"
+  std::string saved;
+  const char* what;
+};
+
+TEST(AddRecords, TheRefusalAtRowTwoHundredAndOneSavesExactlyTheTwoHundredRecords) {
+  std::string edited = testing::numberedLines(200, 100);
+  const std::string county = "\"COUNTY 150\"";
+  edited.replace(edited.find(county), county.size(), "\"EDITED\"");
+  const CapacityCase cases[] = {
+      {200, "NEW\rZZZ\r", testing::numberedFile(200, 100), "a new OAC on a full table"},
+      {199, typedRecord("W-299", "1", "2") + "MORE\rZZZ\r",
+       testing::savedFileOf(testing::numberedLines(199, 100) + savedLinesOf("W-299", "1", "2")),
+       "the 200th row typed, the next one refused"},
+      {200, "NEW\rW-150\rCEDITED\rRNEW2\rZZZ\r", testing::savedFileOf(edited),
+       "an existing OAC still edited on a full table"},
+  };
+  for (const CapacityCase& c : cases) {
+    TestProgram t;
+    ASSERT_EQ(testing::visitThenSave(t, testing::numberedFile(c.loaded, 100), "1" + c.keys), Ending::NormalEnd)
+        << c.what;
+    EXPECT_EQ(t.folder.read(testing::kVisitFile), c.saved) << c.what;
+  }
+}
+
+struct RefusedAnswerCase {
+  std::size_t prompt;  // 0 the OAC, 1 to 9 the texts, 10 and 11 the miles
+  std::vector<std::string> refused;
+  const char* accepted;  // when not the usual answer
+  const char* savedGross;
+  const char* savedNet;
+};
+
+TEST(AddRecords, AfterRefusedAnswersTheSaveHoldsTheAcceptedOnes) {
+  const RefusedAnswerCase cases[] = {
+      {0, {"A\"B"}, nullptr, "0", "0"},
+      {1, {"A\"B", "\"A\"\""}, nullptr, "0", "0"},
+      {5, {"A\x1A" "B"}, nullptr, "0", "0"},
+      {9, {std::string(254, 'X')}, nullptr, "0", "0"},
+      {10, {"1.7014117E38", "X"}, "1.7E38", "1.7E+38", "0"},
+      {11, {"1E40", "1,2"}, "-.5", "0", "-.5"},
+  };
+  for (const RefusedAnswerCase& c : cases) {
+    std::vector<std::string> answers = testing::entryAnswersOf("A");
+    if (c.accepted) answers[c.prompt] = c.accepted;
+    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(c.prompt), c.refused.begin(), c.refused.end());
+    TestProgram t;
+    ASSERT_EQ(testing::visitThenSave(t, "", "1" + testing::keysOfLines(answers) + "ZZZ\r"), Ending::NormalEnd)
+        << c.refused.front();
+    EXPECT_EQ(t.folder.read(testing::kVisitFile), testing::savedFileOf(savedLinesOf("A", c.savedGross, c.savedNet)))
+        << c.refused.front();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Alphabetizing at the end of the entry: the order of compareText, every
-// record kept exactly once, the terminator dropped and the order copied back.
+// record kept exactly once, the terminator dropped, the order copied back and
+// saved.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "commands/alphabetize.h"
+#include "tests/support/fixture.h"
 #include "tests/support/record_rows.h"
 #include "tests/support/test_program.h"
 
@@ -16,6 +18,8 @@ namespace {
 using testing::Ending;
 using testing::TestProgram;
 using testing::recordOf;
+using testing::savedLinesOf;
+using testing::typedRecord;
 
 // Entry rows 1..n hold the OACs, row n+1 the terminator; the sorted table
 // holds something else, as after records were typed.
@@ -149,6 +153,61 @@ TEST(Alphabetize, RecordsAlreadyInOrderAreNoChange) {
   EXPECT_EQ(t.program.tables.recordCount, 2);
   EXPECT_EQ(t.program.tables.sortedTable[1], recordOf("A"));
   EXPECT_FALSE(t.program.unsavedChanges);
+}
+
+TEST(Alphabetize, TheWorkedExampleTypedInASessionIsSavedInOacOrder) {
+  TestProgram t;
+  // The gross miles tell the order typed.
+  const std::string keys = "1" + typedRecord("X", "1") + typedRecord("P", "2") + typedRecord("T", "3") + "ZZZ\r";
+  ASSERT_EQ(testing::visitThenSave(t, "", keys), Ending::NormalEnd);
+  EXPECT_EQ(t.folder.read(testing::kVisitFile), testing::readFixture("x_p_t_typed_saved_as_p_t_x.oac"));
+}
+
+struct SavedOrderCase {
+  std::vector<std::string> loaded;  // from the data file
+  std::vector<std::string> typed;   // then through menu choice "1"
+  std::vector<std::string> saved;
+};
+
+// Every record carries its place among the loaded and then the typed ones in
+// its gross miles; records of one OAC are expected in that order.
+std::string expectedSave(const SavedOrderCase& c) {
+  std::vector<std::string> entered = c.loaded;
+  entered.insert(entered.end(), c.typed.begin(), c.typed.end());
+  std::vector<bool> used(entered.size());
+  std::string lines;
+  for (const std::string& oac : c.saved) {
+    std::size_t i = 0;
+    while (i < entered.size() && (used[i] || entered[i] != oac)) ++i;
+    if (i == entered.size()) return "no record " + oac + " to save";
+    used[i] = true;
+    lines += savedLinesOf(oac, std::to_string(i + 1));
+  }
+  return testing::savedFileOf(lines);
+}
+
+TEST(Alphabetize, EveryRecordIsSavedOnceInCodeOrder) {
+  const SavedOrderCase cases[] = {
+      {{}, {"A9", "A10"}, {"A10", "A9"}},
+      {{"A9"}, {"A10"}, {"A10", "A9"}},
+      {{"ABC"}, {"AB", "A B"}, {"A B", "AB", "ABC"}},
+      {{"abc", "M"}, {"zzz", "B", "a"}, {"B", "M", "a", "abc", "zzz"}},
+      {{"b", "A", "a", "B"}, {}, {"A", "B", "a", "b"}},
+      // A data file can hold an OAC twice, and ZZZ itself.
+      {{"DUP", "B", "DUP", "ZZZ", "DUP"}, {"A"}, {"A", "B", "DUP", "DUP", "DUP", "ZZZ"}},
+      {{"ZZZA", "[", "ZZZ", "ZZ"}, {"Z"}, {"Z", "ZZ", "ZZZ", "ZZZA", "["}},
+  };
+  for (const SavedOrderCase& c : cases) {
+    std::string file;
+    for (std::size_t i = 0; i < c.loaded.size(); ++i) file += savedLinesOf(c.loaded[i], std::to_string(i + 1));
+    std::string keys = "1";
+    for (std::size_t i = 0; i < c.typed.size(); ++i)
+      keys += typedRecord(c.typed[i], std::to_string(c.loaded.size() + i + 1));
+    TestProgram t;
+    ASSERT_EQ(testing::visitThenSave(t, testing::savedFileOf(file), keys + "ZZZ\r"), Ending::NormalEnd)
+        << ::testing::PrintToString(c.saved);
+    EXPECT_EQ(t.folder.read(testing::kVisitFile), expectedSave(c)) << ::testing::PrintToString(c.saved);
+  }
 }
 
 }  // namespace

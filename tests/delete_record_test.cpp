@@ -1,4 +1,4 @@
-// Deleting a record by its OAC.
+// Deleting a record by its OAC, and the save after it.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/delete_record.h"
+#include "tests/support/fixture.h"
 #include "tests/support/record_rows.h"
 #include "tests/support/test_program.h"
 
@@ -153,6 +154,56 @@ TEST(RemoveRow, MovesEachLaterRowFieldByFieldAndReturnsTheNewCount) {
   EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 4), (std::vector<std::string>{"Q", "R", "S", "S"}));
   EXPECT_EQ(t.program.tables.sortedTable[2], recordOf("R"));
   EXPECT_EQ(t.console.screen().rowText(1), "PLEASE WAIT");
+}
+
+// Row r of the data file holds recordOf(oacs[r - 1], r): its gross miles name its row.
+std::string fileOfRows(const std::vector<std::string>& oacs, const std::vector<int>& rows) {
+  std::string lines;
+  for (int row : rows) lines += testing::savedLinesOf(oacs[static_cast<std::size_t>(row - 1)], std::to_string(row));
+  return testing::savedFileOf(lines);
+}
+
+struct SavedDeleteCase {
+  std::vector<std::string> loaded;
+  std::vector<std::string> typed;  // each through menu choice "2"
+  std::vector<int> keptRows;       // of the loaded file, in the order saved
+};
+
+TEST(DeleteRecord, TheSaveHoldsTheRowsLeftInTheirOrder) {
+  const std::vector<std::string> pqrs{"P", "Q", "R", "S"};
+  const SavedDeleteCase cases[] = {
+      {pqrs, {"Q"}, {1, 3, 4}},
+      {pqrs, {"S"}, {1, 2, 3}},  // the last row
+      {pqrs, {"P"}, {2, 3, 4}},
+      {pqrs, {"Q", "S"}, {1, 3}},
+      // An OAC that no row holds: the file is saved as it was loaded.
+      {pqrs, {"X"}, {1, 2, 3, 4}},
+      {pqrs, {"q"}, {1, 2, 3, 4}},
+      // A data file can hold an OAC twice: the first row holding it goes.
+      {{"D", "P", "D", "Q"}, {"D"}, {2, 3, 4}},
+      {{"D", "P", "D", "Q", "D"}, {"D"}, {2, 3, 4, 5}},
+      {{"P", "D", "D"}, {"D", "D"}, {1}},
+  };
+  for (const SavedDeleteCase& c : cases) {
+    std::vector<int> allRows;
+    for (std::size_t row = 1; row <= c.loaded.size(); ++row) allRows.push_back(static_cast<int>(row));
+    std::string keys;
+    for (const std::string& oac : c.typed) keys += "2" + oac + "\r";
+    TestProgram t;
+    ASSERT_EQ(testing::visitThenSave(t, fileOfRows(c.loaded, allRows), keys), Ending::NormalEnd)
+        << ::testing::PrintToString(c.typed);
+    EXPECT_EQ(t.folder.read(testing::kVisitFile), fileOfRows(c.loaded, c.keptRows))
+        << ::testing::PrintToString(c.loaded) << " less " << ::testing::PrintToString(c.typed);
+  }
+}
+
+TEST(DeleteRecord, DeletingTheOnlyRecordSavesAFileOfNoRecords) {
+  TestProgram t;
+  ASSERT_EQ(testing::visitThenSave(t, fileOfRows({"P"}, {1}), "2P\r"), Ending::NormalEnd);
+  const std::string saved = t.folder.read(testing::kVisitFile);
+  ASSERT_EQ(saved.size(), 128u);
+  EXPECT_EQ(saved[0], '\x1a');
+  EXPECT_EQ(saved, testing::readFixture("zero_records.oac"));
 }
 
 }  // namespace

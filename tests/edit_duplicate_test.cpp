@@ -1,5 +1,5 @@
-// The edit screen of a duplicate OAC: its columns, its field keys and the way
-// back to the entry.
+// The edit screen of a duplicate OAC: its columns, its field keys, the way
+// back to the entry, and the save after the entry has ended.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/edit_duplicate.h"
+#include "tests/support/fixture.h"
 #include "tests/support/record_rows.h"
 #include "tests/support/test_program.h"
 
@@ -17,6 +18,8 @@ namespace {
 using testing::Ending;
 using testing::TestProgram;
 using testing::recordOf;
+using testing::savedFileOf;
+using testing::savedLinesOf;
 
 // Rows 1 and 2 hold P and Q; the entry has opened row 3 for the OAC typed.
 void openedForQ(TestProgram& t) {
@@ -202,6 +205,44 @@ TEST(EditDuplicate, ATextThatWouldNotSurviveASaveIsTypedAgain) {
   auto rows = t.topRows(24);
   EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
             (std::vector<std::string>{"COUNTY? A\"B", "?Redo from start", "COUNTY?"}));
+}
+
+struct EditSessionCase {
+  std::string file;
+  std::string keys;  // after menu choice "1", up to and with "ZZZ"
+  std::string saved;
+  const char* what;
+};
+
+const std::string kPAndQ = savedLinesOf("P", "1", "0") + savedLinesOf("Q", "12.5", "-3");
+
+TEST(EditDuplicate, TheSaveAfterTheEntryHoldsTheEditedRecord) {
+  const EditSessionCase cases[] = {
+      {savedFileOf(kPAndQ), "Q\rCFIRST\rCSECOND\rOo\rYy\rG7.5\rN-1\rRZZZ\r",
+       testing::readFixture("q_edited_in_several_fields_county_twice.oac"), "several fields, the county twice"},
+      {savedFileOf(kPAndQ), "Q\rCONE\rRQ\rCTWO\rRZZZ\r",
+       savedFileOf(savedLinesOf("P", "1", "0") +
+                   "\"Q\",\"TWO\",\"Q-ST\",\"Q-BA\"\r\n\"Q-PR\",\"Q-OW\",12.5,-3\r\n"
+                   "\"Q-FT\",\"Q-YS\",\"Q-WB\",\"Q-TF\"\r\n"),
+       "the same record opened twice"},
+      {savedFileOf(kPAndQ), "Q\rCA\"B\rGOOD\rGX\r1E40\r12\rRZZZ\r",
+       savedFileOf(savedLinesOf("P", "1", "0") +
+                   "\"Q\",\"GOOD\",\"Q-ST\",\"Q-BA\"\r\n\"Q-PR\",\"Q-OW\",12,-3\r\n"
+                   "\"Q-FT\",\"Q-YS\",\"Q-WB\",\"Q-TF\"\r\n"),
+       "refused answers, then accepted ones"},
+      {savedFileOf(kPAndQ), "Q\rRZZZ\r", savedFileOf(kPAndQ), "opened and left without an edit"},
+      // A lower-case key ends the editing like "R".
+      {savedFileOf(savedLinesOf("M")), testing::typedRecord("NEW", "1", "1") + "NEW\rG99\rYy\rcZZZ\r",
+       savedFileOf(savedLinesOf("M") +
+                   "\"NEW\",\"NEW-CO\",\"NEW-ST\",\"NEW-BA\"\r\n\"NEW-PR\",\"NEW-OW\",99,1\r\n"
+                   "\"NEW-FT\",\"y\",\"NEW-WB\",\"NEW-TF\"\r\n"),
+       "a record typed earlier in the same entry"},
+  };
+  for (const EditSessionCase& c : cases) {
+    TestProgram t;
+    ASSERT_EQ(testing::visitThenSave(t, c.file, "1" + c.keys), Ending::NormalEnd) << c.what;
+    EXPECT_EQ(t.folder.read(testing::kVisitFile), c.saved) << c.what;
+  }
 }
 
 }  // namespace

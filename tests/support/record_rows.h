@@ -1,17 +1,21 @@
 #pragma once
 // Records for command tests: built by OAC and miles, put into the tables as a
-// loaded file leaves them, the screen's rows read back whole, and the wait
-// screens shown on the way.
+// loaded file leaves them, written as the save writes them, the screen's rows
+// read back whole, the wait screens shown on the way, and whole visits that
+// end with a save.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "commands/main_menu.h"
 #include "console/screen.h"
 #include "host/display.h"
 #include "console/single.h"
 #include "store/program.h"
 #include "store/record_tables.h"
+#include "store/startup_dialogue.h"
+#include "tests/support/test_program.h"
 
 namespace oac::testing {
 
@@ -42,6 +46,63 @@ inline void putRecords(Program& program, const std::vector<Record>& records) {
     program.tables.sortedTable[row] = r;
   }
   program.tables.recordCount = row;
+}
+
+// The lines typed at the entry screen for recordOf(oac, gross, net), in the
+// order of its prompts: the OAC, the nine texts, the two miles.
+inline std::vector<std::string> entryAnswersOf(const std::string& oac, const std::string& gross = "0",
+                                               const std::string& net = "0") {
+  std::vector<std::string> answers{oac};
+  for (const char* field : {"-CO", "-ST", "-BA", "-PR", "-OW", "-FT", "-YS", "-WB", "-TF"})
+    answers.push_back(oac + field);
+  answers.push_back(gross);
+  answers.push_back(net);
+  return answers;
+}
+
+// The keys of lines, each ended by Enter.
+inline std::string keysOfLines(const std::vector<std::string>& lines) {
+  std::string keys;
+  for (const std::string& line : lines) keys += line + "\r";
+  return keys;
+}
+
+// The keys that type recordOf(oac, gross, net) at the entry screen.
+inline std::string typedRecord(const std::string& oac, const std::string& gross = "0",
+                               const std::string& net = "0") {
+  return keysOfLines(entryAnswersOf(oac, gross, net));
+}
+
+// The three lines that the save writes for recordOf(oac, ...), with the miles
+// given as the save writes them: "12.5", "-3", ".5", "1.234568E+07".
+inline std::string savedLinesOf(const std::string& oac, const std::string& gross = "0",
+                                const std::string& net = "0") {
+  auto item = [&](const char* field) { return "\"" + oac + field + "\""; };
+  return item("") + "," + item("-CO") + "," + item("-ST") + "," + item("-BA") + "\r\n" +
+         item("-PR") + "," + item("-OW") + "," + gross + "," + net + "\r\n" +
+         item("-FT") + "," + item("-YS") + "," + item("-WB") + "," + item("-TF") + "\r\n";
+}
+
+// A whole data file around its lines: the end byte 1Ah, then zero filler up to
+// the end of the last 128-byte block.
+inline std::string savedFileOf(std::string lines) {
+  lines += '\x1a';
+  lines.resize((lines.size() + 127) / 128 * 128, '\0');
+  return lines;
+}
+
+// The data file of a visit.
+inline const std::string kVisitFile = "WELLS.OAC";
+
+// One whole visit that ends with a save: drive A's WELLS.OAC holds `file` and
+// is loaded (the keys "A", "Y", "N" and the name); `keys` are typed at the
+// main menu; then "7" saves, "6" leaves the
+// file and "N" ends the program. What the disk holds after it is
+// t.folder.read(kVisitFile).
+inline Ending visitThenSave(TestProgram& t, const std::string& file, const std::string& keys) {
+  t.folder.write(kVisitFile, file);
+  t.keys.type("AYNWELLS\r").type(keys).type("76N");
+  return t.run([](Program& p) { startupDialogue(p, mainMenu); });
 }
 
 inline std::vector<std::string> oacsOf(const RecordTable& table, int count) {

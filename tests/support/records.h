@@ -27,8 +27,9 @@ inline Record workedExample() {
           Single::nearest(10), "12", "1984", "W12", "T7"};
 }
 
-// The file form of records 1..count by numberedRecord, as the program saves it.
-inline std::string numberedFile(int count, int first = 1) {
+// The lines of records first..first+count-1 by numberedRecord, as the program
+// saves them, without the end byte.
+inline std::string numberedLines(int count, int first = 1) {
   std::string bytes;
   for (int n = first; n < first + count; ++n) {
     const std::string s = std::to_string(n);
@@ -36,6 +37,12 @@ inline std::string numberedFile(int count, int first = 1) {
     bytes += "\"PROSPECT " + s + "\",\"OWNER " + s + "\"," + s + ".5," + s + "\r\n";
     bytes += "\"2D\",\"19" + s + "\",\"WB" + s + "\",\"TF" + s + "\"\r\n";
   }
+  return bytes;
+}
+
+// The file form of records 1..count by numberedRecord, as the program saves it.
+inline std::string numberedFile(int count, int first = 1) {
+  std::string bytes = numberedLines(count, first);
   bytes += '\x1a';
   bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
   return bytes;
