@@ -114,16 +114,41 @@ class Folder {
   DIR* dir_;
 };
 
+// The temporary file of a save that was killed before its rename: the process
+// named in it is gone. (A save running in another process keeps its file.)
+bool isStaleTemporary(const std::string& name) {
+  constexpr std::string_view prefix = ".oac-save-";
+  constexpr std::string_view suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const auto dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
+  const std::string pid = middle.substr(0, dash);
+  if (pid.find_first_not_of("0123456789") != std::string::npos) return false;
+  const pid_t owner = static_cast<pid_t>(std::stol(pid));
+  return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+void removeFiles(const fs::path& folder, const std::vector<std::string>& names) {
+  for (const auto& name : names) ::unlink((folder / name).c_str());
+}
+
 // The existing regular file whose name is the wanted one, case aside; a name
-// spelled exactly as wanted wins over one that differs only in case.
-DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::optional<fs::path>& found) {
+// spelled exactly as wanted wins over one that differs only in case. The same
+// pass can note the temporary files of killed saves.
+DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::optional<fs::path>& found,
+                        std::vector<std::string>* staleTemporaries = nullptr) {
   Folder listing(folder);
   if (!listing.isOpen()) return DiskStatus::NotReady;
   const std::string wanted = hostFileName(file);
   std::vector<std::string> candidates;
   int error = 0;
-  while (auto name = listing.next(error))
+  while (auto name = listing.next(error)) {
     if (capitals(*name) == wanted && isRegularFile(folder / *name)) candidates.push_back(*name);
+    if (staleTemporaries && isStaleTemporary(*name)) staleTemporaries->push_back(*name);
+  }
   if (error != 0) return statusOfReadError(error);
   if (candidates.empty()) {
     found.reset();
@@ -153,33 +178,6 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 fs::path temporaryName(const fs::path& folder) {
   std::random_device random;
   return folder / (".oac-save-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".tmp");
-}
-
-// The temporary file of a save that was killed before its rename: the process
-// named in it is gone. (A save running in another process keeps its file.)
-bool isStaleTemporary(const std::string& name) {
-  constexpr std::string_view prefix = ".oac-save-";
-  constexpr std::string_view suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  const auto dash = middle.find('-');
-  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
-  const std::string pid = middle.substr(0, dash);
-  if (pid.find_first_not_of("0123456789") != std::string::npos) return false;
-  const pid_t owner = static_cast<pid_t>(std::stol(pid));
-  return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
-}
-
-void removeStaleTemporaries(const fs::path& folder) {
-  Folder listing(folder);
-  if (!listing.isOpen()) return;
-  int error = 0;
-  std::vector<std::string> stale;
-  while (auto name = listing.next(error))
-    if (isStaleTemporary(*name)) stale.push_back(*name);
-  for (const auto& name : stale) ::unlink((folder / name).c_str());
 }
 
 // The permissions a new file gets from the process's file mode mask.
@@ -241,7 +239,9 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
-  if (const DiskStatus status = findHostFile(folder, file, existing); status != DiskStatus::Ok) return status;
+  std::vector<std::string> staleTemporaries;
+  if (const DiskStatus status = findHostFile(folder, file, existing, &staleTemporaries); status != DiskStatus::Ok)
+    return status;
   fs::path target = existing ? *existing : folder / hostFileName(file);
   // A data file that is a symbolic link is written through it: the link stays,
   // and the file it names gets the new content, beside itself.
@@ -256,7 +256,15 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   const bool hasOld = existing && ::stat(target.c_str(), &old) == 0;
   // Renaming would pass over a file that may not be written.
   if (hasOld && ::access(target.c_str(), W_OK) != 0) return statusOfWriteError(errno);
-  removeStaleTemporaries(writeFolder);
+  if (writeFolder == folder) {
+    removeFiles(folder, staleTemporaries);
+  } else {
+    // Written through a link into another folder: that folder's leftovers.
+    std::optional<fs::path> ignored;
+    staleTemporaries.clear();
+    findHostFile(writeFolder, file, ignored, &staleTemporaries);
+    removeFiles(writeFolder, staleTemporaries);
+  }
 
   fs::path temporary;
   int fd = -1;
