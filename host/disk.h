@@ -3,8 +3,12 @@
 // and a directory search. Names arrive already turned into their eight-plus-three
 // form; the disk maps them onto host files.
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -27,11 +31,43 @@ struct DosName {
   friend bool operator==(const DosName&, const DosName&) = default;
 };
 
+// A file open for reading, taken block by block; closed when destroyed.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Up to size bytes into buffer; got is 0 at the end of the file.
+  virtual DiskStatus read(char* buffer, std::size_t size, std::size_t& got) = 0;
+};
+
+// The bytes of a whole file already in memory, as a FileReader.
+class BytesReader : public FileReader {
+ public:
+  explicit BytesReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = std::min(size, bytes_.size() - position_);
+    bytes_.copy(buffer, got, position_);
+    position_ += got;
+    return DiskStatus::Ok;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
 class Disk {
  public:
   virtual ~Disk() = default;
   // drive is '@' (the current drive) or a capital letter 'A'..'Y'.
   virtual DiskStatus readFile(char drive, const DosName& file, std::string& bytes) = 0;
+  // Opens the file for reading in blocks, so that its size costs no memory.
+  // A disk that only reads whole files serves it from readFile.
+  virtual DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
+    std::string bytes;
+    const DiskStatus status = readFile(drive, file, bytes);
+    if (status == DiskStatus::Ok) reader = std::make_unique<BytesReader>(std::move(bytes));
+    return status;
+  }
   // Replaces the file's whole content; on any failure the old content stays.
   virtual DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) = 0;
   // Files whose eight-plus-three names match the pattern ("*" matches the rest of

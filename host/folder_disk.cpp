@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/dos_name.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -209,27 +210,55 @@ std::filesystem::path FolderDisk::hostPath(char drive, const DosName& file) cons
   return folder / hostFileName(file);
 }
 
-DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
+namespace {
+
+// An open data file, read block by block.
+class DescriptorReader : public FileReader {
+ public:
+  explicit DescriptorReader(int fd) : fd_(fd) {}
+  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_.get(), buffer, size);
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        return DiskStatus::Ok;
+      }
+      if (errno != EINTR) return statusOfReadError(errno);
+      throwIfStopped();
+    }
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+}  // namespace
+
+DiskStatus FolderDisk::openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> path;
   if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok) return status;
   if (!path) return DiskStatus::NotFound;
 
-  Descriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
+  int fd = -1;
+  while ((fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) throwIfStopped();
+  if (fd < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
+  reader = std::make_unique<DescriptorReader>(fd);
+  return DiskStatus::Ok;
+}
+
+DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
+  std::unique_ptr<FileReader> reader;
+  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok) return status;
   bytes.clear();
   char block[8192];
   for (;;) {
-    const ssize_t got = ::read(fd.get(), block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return statusOfReadError(errno);
-    }
-    if (got == 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
+    std::size_t got = 0;
+    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (got == 0) return DiskStatus::Ok;
+    bytes.append(block, got);
   }
-  return DiskStatus::Ok;
 }
 
 // The new content goes to a temporary file beside the old one, reaches the disk,

@@ -15,6 +15,7 @@ class FolderDisk : public Disk {
                       std::map<char, std::filesystem::path> drives = {});
 
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
+  DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) override;
   DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
   DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
