@@ -75,7 +75,9 @@ class Disk {
   virtual DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) = 0;
   // Writes bytes to a new file beside the given one, named after its host file
   // with ".rescue" appended (".rescue.1", ".rescue.2", ... when that exists);
-  // never over an existing file. writtenName receives the new file's name.
+  // never over an existing file. writtenName receives the new file's name. A
+  // disk may fall back to other folders when that fails: writtenName is then
+  // the new file's full path.
   virtual DiskStatus writeRescue(char /*drive*/, const DosName& /*file*/, std::string_view /*bytes*/,
                                  std::string& /*writtenName*/) {
     return DiskStatus::MediaError;

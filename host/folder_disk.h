@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "host/disk.h"
 
@@ -18,8 +19,12 @@ class FolderDisk : public Disk {
   DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) override;
   DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
   DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
+  // Beside the data file first, then in each fallback folder in turn (made
+  // when missing); a rescue that lands in a fallback folder is named by its
+  // full path.
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                          std::string& writtenName) override;
+  void setRescueFallbacks(std::vector<std::filesystem::path> folders) { rescueFallbacks_ = std::move(folders); }
 
   // The host path a name resolves to (an existing file matched regardless of
   // case, or the name in capitals); used for the rescue file beside the data.
@@ -29,6 +34,7 @@ class FolderDisk : public Disk {
   std::filesystem::path folderOf(char drive) const;
   std::filesystem::path currentFolder_;
   std::map<char, std::filesystem::path> drives_;
+  std::vector<std::filesystem::path> rescueFallbacks_;
 };
 
 }  // namespace host

@@ -156,6 +156,7 @@ TEST(LoadingInBlocks, AReadThatFailsPartWayIsItsDiskFailureAndLeavesTheTables) {
 // ---- a real file of 1 GiB, in a child whose peak memory is measured -------
 
 constexpr off_t kGiB = off_t{1} << 30;
+constexpr off_t k128MiB = off_t{128} << 20;
 constexpr long kMemoryLimitKiB = 16 * 1024;
 
 struct ChildLoad {
@@ -189,10 +190,11 @@ ChildLoad loadInChild(TestProgram& test) {
   return result;
 }
 
-TEST(LoadingInBlocks, AGibibyteOfNulBytesEndsWithInputPastEndInLittleMemory) {
+// Every byte of it is read (the end decides), so it is kept to 128 MiB.
+TEST(LoadingInBlocks, A128MiBRunOfNulBytesEndsWithInputPastEndInLittleMemory) {
   TestProgram test;
   test.folder.write("WELLS.OAC", "");
-  ASSERT_EQ(::truncate((test.folder.path() / "WELLS.OAC").c_str(), kGiB), 0);
+  ASSERT_EQ(::truncate((test.folder.path() / "WELLS.OAC").c_str(), k128MiB), 0);
   const ChildLoad load = loadInChild(test);
   EXPECT_EQ(load.failureCode, static_cast<int>(FailureCode::InputPastEnd));
   EXPECT_LT(load.peakGrowthKiB, kMemoryLimitKiB) << "the peak grew by " << load.peakGrowthKiB << " KiB";
