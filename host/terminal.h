@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "host/cursor_style.h"
 #include "host/display.h"
 #include "host/key_decoder.h"
 #include "host/key_queue.h"
@@ -23,7 +24,8 @@ std::optional<std::string> notATerminal();
 class Terminal : public Display, public KeySource {
  public:
   // Takes over the terminal on standard input and output; throws
-  // std::runtime_error when the terminal type is unknown.
+  // std::runtime_error when no description of it is known or it cannot move
+  // its cursor.
   Terminal();
   // Gives the terminal back if restore() has not done so.
   ~Terminal() override;
@@ -36,6 +38,10 @@ class Terminal : public Display, public KeySource {
 
   std::optional<std::string> pollKey() override;
   std::string waitKey() override;
+
+  // After the end: the line that tells which terminal description was used in
+  // place of the one TERM named, when it was not found.
+  const std::optional<std::string>& typeNote() const { return typeNote_; }
 
   // Gives the terminal back as the shell left it. The last screen stays on
   // it and the cursor goes to the start of the line below its text.
@@ -60,7 +66,8 @@ class Terminal : public Display, public KeySource {
   ::screen* screen_ = nullptr;
   bool restored_ = false;
   wchar_t glyphs_[256];
-  bool cursorShapes_ = false;  // the terminal takes DECSCUSR
+  CursorStyle cursorStyle_ = CursorStyle::None;
+  std::optional<std::string> typeNote_;
   bool keypadTransmit_ = false;
 
   ScreenCells wanted_{};  // the last screen the program presented
@@ -70,7 +77,7 @@ class Terminal : public Display, public KeySource {
   bool shownValid_ = false;
   int shownVisibility_ = -1;  // curs_set's last value
   CursorShape shownShape_ = CursorShape::Hidden;
-  bool shapeChanged_ = false;  // DECSCUSR was sent since the start
+  bool shapeChanged_ = false;  // a cursor shape was sent since the start
   bool tooSmall_ = false;
   std::chrono::steady_clock::time_point lastPresent_;
 

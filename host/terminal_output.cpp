@@ -64,7 +64,7 @@ void Terminal::show() {
   wnoutrefresh(stdscr);
   doupdate();
   const CursorShape shape = tooSmall_ ? CursorShape::Hidden : wantedCursor_.shape;
-  if (cursorShapes_ && shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
+  if (shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
   if (shape != CursorShape::Hidden) shownShape_ = shape;
   const int below = rowBelowShown();
   keepCrashRow(std::min(below, LINES) - 1, below > LINES);
@@ -96,18 +96,26 @@ void Terminal::drawTooSmallNote() {
 
 void Terminal::placeCursor() {
   const int visibility = wantedCursor_.shape == CursorShape::Hidden ? 0
-                         : wantedCursor_.shape == CursorShape::Block && !cursorShapes_ ? 2
-                                                                                      : 1;
+                         : wantedCursor_.shape == CursorShape::Block &&
+                                 cursorStyle_ == CursorStyle::VisibilityStrings
+                             ? 2
+                             : 1;
   const int row = std::clamp(wantedCursor_.row, 1, std::min(LINES, kScreenRows)) - 1;
   const int column = std::clamp(wantedCursor_.column, 1, kScreenColumns) - 1;
   wmove(stdscr, row, column);
-  if (visibility != shownVisibility_) curs_set(visibility);
+  if (visibility != shownVisibility_) {
+    curs_set(visibility);
+    // The console's normal cursor string sets its size back to the default.
+    if (cursorStyle_ == CursorStyle::ConsoleCursorSize) shownShape_ = CursorShape::Hidden;
+  }
   shownVisibility_ = visibility;
 }
 
-// DECSCUSR: 4 a steady underline, 2 a steady block.
+// In the terminal's own way; nothing for a terminal that shows one shape.
 void Terminal::writeCursorShape(CursorShape shape) {
-  writeAll(shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q");
+  const std::string bytes = cursorShapeBytes(cursorStyle_, shape);
+  if (bytes.empty()) return;
+  writeAll(bytes);
   shapeChanged_ = true;
 }
 
