@@ -52,7 +52,8 @@ TEST(MainMenu, SixReturnsAtOnce) {
 TEST(MainMenu, KeysWithoutACommandRedrawTheMenu) {
   TestProgram t;
   // "8", letters, "0", a blank, Enter, an extended key and the break key's code 3.
-  t.keys.type("8x0 \r").scan(72).scan(59).press("\x03").type("66");
+  t.keys.type("8x0 \r").scan(host::ScanCode::kUp).scan(host::ScanCode::kF1);
+  t.keys.press("\x03").type("66");
   ASSERT_EQ(menu(t), Ending::Returned);
   EXPECT_EQ(t.keys.remaining(), 1u);  // the first "6" left the menu
   EXPECT_EQ(t.topRows(9), kMenu);
