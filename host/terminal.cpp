@@ -141,17 +141,24 @@ void Terminal::outputProgress(const ScreenCells& cells, CursorState cursor) {
   output_.outputProgress(cells, cursor);
 }
 
+bool Terminal::progressDue() const { return output_.progressDue(); }
+
 void Terminal::beep() { ::beep(); }
+
+std::optional<std::string> Terminal::takenKey(std::optional<std::string> key) {
+  if (key) output_.keyTaken();
+  return key;
+}
 
 std::optional<std::string> Terminal::pollKey() {
   handleSignals();
-  return input_.pollKey(output_.cursorShown());
+  return takenKey(input_.pollKey(output_.cursorShown()));
 }
 
 std::string Terminal::waitKey() {
   for (;;) {
     handleSignals();
-    if (auto key = input_.takeKey(output_.cursorShown())) return *key;
+    if (auto key = takenKey(input_.takeKey(output_.cursorShown()))) return *key;
     if (input_.gone()) throw StopSignal{SIGHUP};
     input_.wait(output_.cursorShown());
   }

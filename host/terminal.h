@@ -32,6 +32,7 @@ class Terminal : public Display, public KeySource {
 
   void present(const ScreenCells& cells, CursorState cursor) override;
   void outputProgress(const ScreenCells& cells, CursorState cursor) override;
+  bool progressDue() const override;
   void beep() override;
 
   std::optional<std::string> pollKey() override;
@@ -44,6 +45,7 @@ class Terminal : public Display, public KeySource {
  private:
   void handleSignals();
   void suspend();
+  std::optional<std::string> takenKey(std::optional<std::string> key);
 
   ::screen* screen_ = nullptr;
   bool restored_ = false;

@@ -52,7 +52,7 @@ void TerminalOutput::start(bool cursorShapes) {
   curs_set(0);
   shownVisibility_ = 0;
   cursorShapes_ = cursorShapes;
-  lastPresent_ = Clock::now();
+  progressFrom_ = Clock::now();
 }
 
 void TerminalOutput::present(const ScreenCells& cells, CursorState cursor) {
@@ -62,17 +62,24 @@ void TerminalOutput::present(const ScreenCells& cells, CursorState cursor) {
   show();
 }
 
+// Long output shows a frame once it has run for the interval since the key
+// that started it, or since the last frame; output shorter than that shows
+// only the frame of the next key wait.
+bool TerminalOutput::progressDue() const { return Clock::now() - progressFrom_ >= kProgressInterval; }
+
 void TerminalOutput::outputProgress(const ScreenCells& cells, CursorState cursor) {
-  if (Clock::now() - lastPresent_ < kProgressInterval) return;
+  if (!progressDue()) return;
   present(cells, cursor);
 }
+
+void TerminalOutput::keyTaken() { progressFrom_ = Clock::now(); }
 
 void TerminalOutput::showAgain() {
   if (haveScreen_) show();
 }
 
 void TerminalOutput::show() {
-  lastPresent_ = Clock::now();
+  progressFrom_ = Clock::now();
   if (finished_) return;
   if (takeResized()) takeSize();
   if (tooSmall_) {

@@ -22,6 +22,11 @@ class TerminalOutput {
   void present(const ScreenCells& cells, CursorState cursor);
   // Presents at most every few milliseconds.
   void outputProgress(const ScreenCells& cells, CursorState cursor);
+  // Whether outputProgress would show anything now.
+  bool progressDue() const;
+  // A key handed to the program starts its work: the output throttle counts
+  // from here, not from the frame shown before the user's pause.
+  void keyTaken();
   // Shows the last presented screen again, if there is one.
   void showAgain();
   // Takes the terminal's size afresh; everything is drawn again next time.
@@ -58,7 +63,9 @@ class TerminalOutput {
   CursorShape shownShape_ = CursorShape::Hidden;
   bool shapeChanged_ = false;  // DECSCUSR was sent since the start
   bool tooSmall_ = false;
-  std::chrono::steady_clock::time_point lastPresent_;
+  // The last frame, or the key taken after it: long output waits the interval
+  // from there before it shows a frame of its own.
+  std::chrono::steady_clock::time_point progressFrom_;
 };
 
 }  // namespace host
