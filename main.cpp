@@ -13,6 +13,7 @@
 #include "host/file_printer_port.h"
 #include "host/folder_disk.h"
 #include "host/options.h"
+#include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "store/program.h"
 #include "store/rescue_file.h"
@@ -48,6 +49,7 @@ int runToTheEnd(oac::Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::ignoreWriteSignals();
   const host::ParsedOptions parsed = host::parseOptions(argc, argv);
   if (!parsed.options) {
     std::cerr << "oac: " << parsed.error << "\n" << host::usageText();

@@ -139,8 +139,8 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
   prepareCrashRestore(cursorShapes_);
   installHandlers();
   takeSize();
-  lastPresent_ = Clock::now();
-  lastByte_ = lastPresent_;
+  progressFrom_ = Clock::now();
+  lastByte_ = progressFrom_;
 }
 
 Terminal::~Terminal() { restore(); }

@@ -32,6 +32,7 @@ class Terminal : public Display, public KeySource {
 
   void present(const ScreenCells& cells, CursorState cursor) override;
   void outputProgress(const ScreenCells& cells, CursorState cursor) override;
+  bool progressDue() const override;
   void beep() override;
 
   std::optional<std::string> pollKey() override;
@@ -51,6 +52,7 @@ class Terminal : public Display, public KeySource {
   void suspend();
   void readInput(int timeoutMs);
   void takeKeys(const std::vector<DecodedKey>& keys);
+  std::optional<std::string> takenKey(std::optional<std::string> key);
   void resolveEscapeDelay();
   int rowBelowText() const;
   int rowBelowShown() const;
@@ -72,7 +74,9 @@ class Terminal : public Display, public KeySource {
   CursorShape shownShape_ = CursorShape::Hidden;
   bool shapeChanged_ = false;  // DECSCUSR was sent since the start
   bool tooSmall_ = false;
-  std::chrono::steady_clock::time_point lastPresent_;
+  // The last frame, or the key taken after it: long output waits the interval
+  // from there before it shows a frame of its own.
+  std::chrono::steady_clock::time_point progressFrom_;
 
   KeyDecoder decoder_;
   KeyQueue keys_;

@@ -58,18 +58,25 @@ void Terminal::readInput(int timeoutMs) {
   }
 }
 
+// A key handed to the program starts its work: the output throttle counts
+// from here, not from the frame shown before the user's pause.
+std::optional<std::string> Terminal::takenKey(std::optional<std::string> key) {
+  if (key) progressFrom_ = Clock::now();
+  return key;
+}
+
 std::optional<std::string> Terminal::pollKey() {
   handleSignals();
   if (!inputGone_) readInput(0);
   resolveEscapeDelay();
-  return keys_.pop();
+  return takenKey(keys_.pop());
 }
 
 std::string Terminal::waitKey() {
   for (;;) {
     handleSignals();
     resolveEscapeDelay();
-    if (auto key = keys_.pop()) return *key;
+    if (auto key = takenKey(keys_.pop())) return *key;
     // The keyboard is gone (the terminal hung up): nothing can come any more.
     if (inputGone_) throw StopSignal{SIGHUP};
     int timeoutMs = -1;

@@ -44,15 +44,20 @@ void Terminal::present(const ScreenCells& cells, CursorState cursor) {
   show();
 }
 
+// Long output shows a frame once it has run for the interval since the key
+// that started it, or since the last frame; output shorter than that shows
+// only the frame of the next key wait.
+bool Terminal::progressDue() const { return Clock::now() - progressFrom_ >= kProgressInterval; }
+
 void Terminal::outputProgress(const ScreenCells& cells, CursorState cursor) {
-  if (Clock::now() - lastPresent_ < kProgressInterval) return;
+  if (!progressDue()) return;
   present(cells, cursor);
 }
 
 void Terminal::beep() { ::beep(); }
 
 void Terminal::show() {
-  lastPresent_ = Clock::now();
+  progressFrom_ = Clock::now();
   if (restored_) return;
   if (takeResized()) takeSize();
   if (tooSmall_) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "host/terminal_internal.h"
 
@@ -22,11 +23,10 @@ namespace {
 
 // --- What the signal handlers share with the program. A handler only sets a
 // flag and wakes the key wait through the self-pipe; the wait does the work.
-volatile sig_atomic_t stopSignal = 0;
+// (The stop signals' note lives in host/stop_signals.cpp.)
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t suspendAsked = 0;
 volatile sig_atomic_t continued = 0;
-int wakeWrite = -1;
 
 // Written before the handlers are installed, read only by the crash handler:
 // what gives a terminal back without curses, in async-signal-safe calls.
@@ -39,19 +39,8 @@ std::size_t rowMoveLengths[kScreenRows] = {};
 volatile sig_atomic_t crashRow = 0;  // the row below the last text, from 0
 volatile sig_atomic_t crashScroll = 0;  // that row lies below the terminal's last
 
-void wake() {
-  const int saved = errno;
-  const char byte = 0;
-  if (wakeWrite >= 0) {
-    [[maybe_unused]] const auto ignored = ::write(wakeWrite, &byte, 1);
-  }
-  errno = saved;
-}
+void wake() { wakeKeyWait(); }
 
-void onStop(int signal) {
-  stopSignal = signal;
-  wake();
-}
 void onResize(int) {
   resized = 1;
   wake();
@@ -81,8 +70,7 @@ void onCrash(int signal) {
   std::raise(signal);
 }
 
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 void handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
@@ -108,7 +96,7 @@ void keepShellModes() {
 
 void forgetShellModes() { haveShellModes = 0; }
 
-void setWakeWrite(int fd) { wakeWrite = fd; }
+void setWakeWrite(int fd) { setWakeDescriptor(fd); }
 
 void prepareCrashRestore(bool cursorShapes) {
   append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("sgr0"));
@@ -127,7 +115,7 @@ void prepareCrashRestore(bool cursorShapes) {
 }
 
 void installHandlers() {
-  for (int signal : kStopSignals) handle(signal, onStop);
+  catchStopSignals();
   for (int signal : kCrashSignals) handle(signal, onCrash, SA_RESETHAND | SA_NODEFER);
   handle(SIGWINCH, onResize);
   handle(SIGTSTP, onSuspend);
@@ -135,7 +123,7 @@ void installHandlers() {
 }
 
 void removeHandlers() {
-  for (int signal : kStopSignals) std::signal(signal, SIG_DFL);
+  releaseStopSignals();
   for (int signal : kCrashSignals) std::signal(signal, SIG_DFL);
   for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) std::signal(signal, SIG_DFL);
 }
@@ -157,7 +145,7 @@ namespace host {
 using namespace terminal_internal;
 
 void Terminal::handleSignals() {
-  if (stopSignal) throw StopSignal{stopSignal};
+  throwIfStopped();
   if (suspendAsked) {
     suspendAsked = 0;
     suspend();

@@ -27,7 +27,7 @@ Ending listOn(TestProgram& t, Destination destination) {
 TEST(FullListing, WorkedExampleOnTheScreenWaitsForTheSpaceBar) {
   TestProgram t;
   testing::putRecords(t.program, {workedExample()});
-  t.keys.type("x\rq").scan(72).type(" ");
+  t.keys.type("x\rq").scan(host::ScanCode::kUp).type(" ");
   ASSERT_EQ(listOn(t, Destination::Screen), Ending::Returned);
   EXPECT_EQ(t.keys.remaining(), 0u);
 
