@@ -1,5 +1,5 @@
-// Taking the terminal over: curses, its modes and the glyph table; and giving
-// it back at the end and on a stop.
+// Taking the terminal over: curses and its modes; and giving it back at the
+// end. The output and the input do the rest.
 
 #include "host/terminal.h"
 
@@ -7,15 +7,13 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
-#include <cwchar>
 #include <stdexcept>
 #include <string_view>
 
-#include "host/cp437.h"
+#include "host/stop_signals.h"
 #include "host/terminal_internal.h"
 
 // curses last, without its macros; term.h's capability names are not used
@@ -54,16 +52,6 @@ void chooseLocale() {
   if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII") std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-std::chrono::milliseconds escapeDelayFromEnvironment() {
-  // ESCDELAY, as curses programs take it, in milliseconds.
-  if (const char* text = std::getenv("ESCDELAY")) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && value > 0 && value <= 10000) return std::chrono::milliseconds(value);
-  }
-  return std::chrono::milliseconds(25);
-}
-
 std::string_view terminalType() {
   const char* type = std::getenv("TERM");
   return type ? type : "";
@@ -88,15 +76,9 @@ std::optional<std::string> notATerminal() {
   return std::nullopt;
 }
 
-Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
+Terminal::Terminal() {
   chooseLocale();
-  for (int code = 0; code < 256; ++code) {
-    wchar_t glyph = code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1) glyph = L'?';
-    glyphs_[code] = glyph;
-  }
+  output_.chooseGlyphs();
 
   keepShellModes();
   screen_ = newterm(nullptr, stdout, stdin);
@@ -114,7 +96,7 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
     screen_ = nullptr;
     throw std::runtime_error(failure);
   }
-  wakeRead_ = wake[0];
+  input_.open(wake[0]);
   setWakeWrite(wake[1]);
   leaveAlternateScreenOnce();
 
@@ -132,15 +114,11 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
-  curs_set(0);
-  shownVisibility_ = 0;
-  cursorShapes_ = terminalTakesCursorShapes();
+  output_.start(terminalTakesCursorShapes());
 
-  prepareCrashRestore(cursorShapes_);
+  prepareCrashRestore(output_.cursorShapes());
   installHandlers();
-  takeSize();
-  progressFrom_ = Clock::now();
-  lastByte_ = progressFrom_;
+  output_.takeSize();
 }
 
 Terminal::~Terminal() { restore(); }
@@ -148,33 +126,42 @@ Terminal::~Terminal() { restore(); }
 void Terminal::restore() {
   if (restored_) return;
   restored_ = true;
-  if (haveScreen_ && !tooSmall_) drawCells();
-  giveBack();
+  output_.finish();
   delscreen(screen_);
   screen_ = nullptr;
   removeHandlers();
   setWakeWrite(-1);
-  ::close(wakeRead_);
+  input_.close();
   forgetShellModes();
 }
 
-// Gives the terminal to the shell with the last screen on it, the cursor shown
-// at column 1 of the row below the text, where the shell goes on.
-void Terminal::giveBack() {
-  const int below = rowBelowShown();
-  const int row = std::max(std::min(below, LINES) - 1, 0);
-  wmove(stdscr, row, 0);
-  curs_set(1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (shapeChanged_) writeAll(kDefaultCursorShape);
-  endwin();
-  // endwin may have put the cursor on the terminal's last line.
-  if (const char* move = capability("cup"))
-    if (const char* text = tiparm(move, row, 0)) writeAll(text);
-  // Text on the terminal's last line (a terminal of 24 rows): it scrolls up one
-  // row, or the shell would write over it.
-  if (below > LINES) writeAll("\r\n");
+void Terminal::present(const ScreenCells& cells, CursorState cursor) { output_.present(cells, cursor); }
+
+void Terminal::outputProgress(const ScreenCells& cells, CursorState cursor) {
+  output_.outputProgress(cells, cursor);
+}
+
+bool Terminal::progressDue() const { return output_.progressDue(); }
+
+void Terminal::beep() { ::beep(); }
+
+std::optional<std::string> Terminal::takenKey(std::optional<std::string> key) {
+  if (key) output_.keyTaken();
+  return key;
+}
+
+std::optional<std::string> Terminal::pollKey() {
+  handleSignals();
+  return takenKey(input_.pollKey(output_.cursorShown()));
+}
+
+std::string Terminal::waitKey() {
+  for (;;) {
+    handleSignals();
+    if (auto key = takenKey(input_.takeKey(output_.cursorShown()))) return *key;
+    if (input_.gone()) throw StopSignal{SIGHUP};
+    input_.wait(output_.cursorShown());
+  }
 }
 
 }  // namespace host

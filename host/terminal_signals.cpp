@@ -156,23 +156,22 @@ void Terminal::handleSignals() {
     // the end of curses before the stop took the keypad out of its transmit mode.
     reset_prog_mode();
     keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
-    takeSize();
-    if (haveScreen_) show();
+    output_.takeSize();
+    output_.showAgain();
   }
-  if (resized && haveScreen_) show();
+  if (resized) output_.showAgain();
 }
 
 // Ctrl-Z is a key; this is a stop asked from outside (SIGTSTP). The terminal is
 // given back until the shell continues the program.
 void Terminal::suspend() {
-  giveBack();
+  output_.giveBack();
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
   // Continued.
   handle(SIGTSTP, onSuspend);
   reset_prog_mode();
-  shownVisibility_ = -1;
-  shownShape_ = CursorShape::Hidden;
+  output_.forgetCursor();
   continued = 1;
 }
 
