@@ -9,12 +9,15 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
+#include "host/cursor_style.h"
 #include "host/stop_signals.h"
 #include "host/terminal_internal.h"
+#include "host/terminal_type.h"
 
 // curses last, without its macros; term.h's capability names are not used
 // (capabilities are looked up by their terminfo names).
@@ -40,7 +43,7 @@ void leaveAlternateScreenOnce() {
   if (leave) leave[0] = '\0';
   wnoutrefresh(stdscr);
   doupdate();  // sends what curses still holds, the switch to the alternate screen among it
-  writeAll(leaving);
+  putTerminfo(leaving.c_str());
   clearok(curscr, TRUE);
 }
 
@@ -59,8 +62,18 @@ std::string_view terminalType() {
 
 bool insideTmux() { return terminalType().starts_with("tmux") || std::getenv("TMUX") != nullptr; }
 
-bool terminalTakesCursorShapes() {
-  return capability("Ss") || terminalType().starts_with("xterm") || insideTmux();
+// A "very visible" cursor that is another than the normal one.
+bool hasVeryVisibleCursor() {
+  const char* veryVisible = capability("cvvis");
+  const char* normal = capability("cnorm");
+  return veryVisible && *veryVisible && !(normal && std::string_view(veryVisible) == normal);
+}
+
+CursorStyle cursorStyleOfTerminal() {
+  return chooseCursorStyle(
+      {terminalType(), capability("Ss") != nullptr, hasVeryVisibleCursor(), [](const char* name) {
+         return static_cast<const char*>(std::getenv(name));
+       }});
 }
 
 }  // namespace
@@ -68,6 +81,15 @@ bool terminalTakesCursorShapes() {
 const char* terminal_internal::capability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// Through tputs, which honours the padding a description asks for and never
+// lets its "$<5>" reach the screen. Out through stdio, which curses does not
+// use, and flushed at once so that the order with curses' own output holds.
+void terminal_internal::putTerminfo(const char* text) {
+  if (!text) return;
+  tputs(text, 1, std::putchar);
+  std::fflush(stdout);
 }
 
 std::optional<std::string> notATerminal() {
@@ -81,8 +103,15 @@ Terminal::Terminal() {
   output_.chooseGlyphs();
 
   keepShellModes();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_) throw std::runtime_error("unknown terminal type");
+  // A type the terminal database lacks: the closest one it holds.
+  const std::string asked(terminalType());
+  for (const std::string& type : terminalTypeCandidates(asked)) {
+    screen_ = newterm(type.c_str(), stdout, stdin);
+    if (!screen_) continue;
+    if (type != asked) typeNote_ = terminalTypeNote(asked, type);
+    break;
+  }
+  if (!screen_) throw std::runtime_error(unknownTerminalTypeMessage(asked));
   // The screen is drawn by moving the cursor; on a terminal that cannot (dumb)
   // nothing would show.
   std::string failure;
@@ -114,9 +143,10 @@ Terminal::Terminal() {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
-  output_.start(terminalTakesCursorShapes());
+  const CursorStyle cursorStyle = cursorStyleOfTerminal();
+  output_.start(cursorStyle);
 
-  prepareCrashRestore(output_.cursorShapes());
+  prepareCrashRestore(cursorResetBytes(cursorStyle));
   installHandlers();
   output_.takeSize();
 }
