@@ -3,16 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "console/disk_failures.h"
 #include "console/failures.h"
 #include "console/number_text.h"
-#include "store/data_file.h"
+#include "console/wait_screen.h"
+#include "store/data_file_format.h"
 #include "store/data_path.h"
-#include "store/disk_failures.h"
 
 namespace oac {
 namespace {
-
-constexpr char kEndOfFile = '\x1a';
 
 // An unquoted text loses its leading blanks and tabs and its trailing blanks;
 // a double quote left at its start still opens a quoted text.
@@ -154,7 +153,8 @@ std::vector<Record> readAllRecords(DataFileReader& reader, Console& console) {
     record.yearShot = reader.readText();
     record.wattiBase = reader.readText();
     record.tubeFile = reader.readText();
-    showPleaseWait(console);
+    showWaitScreen(console);
+    console.outputProgress();
   }
   return records;
 }
