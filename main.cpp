@@ -47,6 +47,12 @@ int runToTheEnd(oac::Program& program) {
   }
 }
 
+// After the end, below the last screen: the description used in place of a
+// TERM the machine does not know.
+void tellTerminalType(const host::Terminal& terminal) {
+  if (const auto& note = terminal.typeNote()) std::cerr << "oac: " << *note << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,9 +96,11 @@ int main(int argc, char** argv) {
     const int status = runToTheEnd(program);
     console.present();
     terminal->restore();
+    tellTerminalType(*terminal);
     return status;
   } catch (const std::exception& error) {
-    terminal.reset();
+    terminal->restore();
+    tellTerminalType(*terminal);
     std::cerr << "oac: " << error.what() << "\n";
     return oac::kExitFailure;
   }

@@ -37,6 +37,9 @@ class FileReader {
   virtual ~FileReader() = default;
   // Up to size bytes into buffer; got is 0 at the end of the file.
   virtual DiskStatus read(char* buffer, std::size_t size, std::size_t& got) = 0;
+  // After a load that succeeded: what the reader has not taken yet is read
+  // past, block by block, for the hold's record of the file's bytes.
+  virtual DiskStatus finish() { return DiskStatus::Ok; }
 };
 
 // The bytes of a whole file already in memory, as a FileReader.
@@ -55,6 +58,28 @@ class BytesReader : public FileReader {
   std::size_t position_ = 0;
 };
 
+// The data file from its load until the next load: the disk keeps what it needs
+// to save it where it was found and to notice what changed there meanwhile.
+// Letting it go ends the hold.
+class HeldFile {
+ public:
+  virtual ~HeldFile() = default;
+};
+
+// What a save of a held file found under the file's name when that was no
+// longer the file last loaded or saved there.
+enum class OtherVersion {
+  None,     // the same file, or other bytes-for-bytes the same
+  Kept,     // someone else's version: kept under keptName, the records written
+  Removed,  // nothing was there any more: the records written again
+};
+
+struct SaveReport {
+  OtherVersion other = OtherVersion::None;
+  std::string fileName;  // the data file's host name
+  std::string keptName;  // the other version's new host name, when Kept
+};
+
 class Disk {
  public:
   virtual ~Disk() = default;
@@ -70,6 +95,25 @@ class Disk {
   }
   // Replaces the file's whole content; on any failure the old content stays.
   virtual DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) = 0;
+  // Opens the file for reading in blocks as openFile does and, where the disk
+  // can, holds it for its save (held stays empty otherwise). The hold is
+  // complete once the reader is finished (FileReader::finish).
+  virtual DiskStatus loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
+                              std::unique_ptr<HeldFile>& held) {
+    held.reset();
+    return openFile(drive, file, reader);
+  }
+  // Replaces the content of the held file where it was loaded. When the file
+  // there is not the one last loaded or saved, someone else's version is kept
+  // aside first (never over a file) and the report says so. With nothing held,
+  // or a hold of another file, it is replaceFile. A successful save holds the
+  // file just written.
+  virtual DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
+                              SaveReport& report) {
+    (void)held;
+    report = {};
+    return replaceFile(drive, file, bytes);
+  }
   // Files whose eight-plus-three names match the pattern ("*" matches the rest of
   // the name or of the extension), names in capitals, in ascending order.
   virtual DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The reader of the open data file: one item at a time, text or number. The
-// file is read in blocks as the items need them: its size costs no memory, and
-// nothing after the point where loading stops is read.
+// Loading: the reader of the open data file, one item at a time, text or
+// number, and the loading of the records it holds. The file is read in blocks
+// as the items need them: its size costs no memory, and nothing after the point
+// where loading stops is read.
 
 #include <cstddef>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/single.h"
 #include "host/disk.h"
+#include "store/program.h"
 
 namespace oac {
 
@@ -56,5 +58,8 @@ class DataFileReader {
   host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
 
 };
+
+// Reads dataPath over the tables from row 1 and sets recordCount.
+void loadRecords(Program& program);
 
 }  // namespace oac

@@ -5,13 +5,13 @@
 #include "console/directory_listing.h"
 #include "console/failures.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
 
 namespace oac {
 
 namespace {
 
-void runDialogue(Program& program, const MainMenu& mainMenu) {
+[[noreturn]] void runDialogue(Program& program, const MainMenu& mainMenu) {
   Console& console = program.console;
   Screen& screen = console.screen();
 
