@@ -1,5 +1,6 @@
 #include "store/data_file_reader.h"
 
+#include <memory>
 #include <vector>
 
 #include "console/disk_failures.h"
@@ -164,7 +165,8 @@ void loadRecords(Program& program) {
   const auto file = diskFileOf(program.dataPath);
   if (!file) reportFailure(FailureCode::BadFileNumber);
   std::string bytes;
-  if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+  std::unique_ptr<host::HeldFile> held;
+  if (const auto status = program.disk.loadFile(file->drive, file->name, bytes, held); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   DataFileReader reader(std::move(bytes));
   const std::vector<Record> records = readAllRecords(reader, program.console);
@@ -182,6 +184,7 @@ void loadRecords(Program& program) {
   tables.recordCount = row - 1;
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  program.heldFile = std::move(held);
 }
 
 }  // namespace oac
