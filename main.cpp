@@ -56,6 +56,12 @@ std::unique_ptr<host::PrinterPort> printerPortOf(const host::Options& options) {
   return std::make_unique<host::CommandPrinterPort>(*options.printCommand, encoding);
 }
 
+// After the end, below the last screen: the description used in place of a
+// TERM the machine does not know.
+void tellTerminalType(const host::Terminal& terminal) {
+  if (const auto& note = terminal.typeNote()) std::cerr << "oac: " << *note << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,12 +103,14 @@ int main(int argc, char** argv) {
     const int status = runToTheEnd(program);
     console.present();
     terminal->restore();
+    tellTerminalType(*terminal);
     // What the print command said about its failure goes below the last screen.
     if (const std::string detail = printer->failureDetail(); !detail.empty())
       std::cerr << "oac: " << detail << "\n";
     return status;
   } catch (const std::exception& error) {
-    terminal.reset();
+    terminal->restore();
+    tellTerminalType(*terminal);
     std::cerr << "oac: " << error.what() << "\n";
     return oac::kExitFailure;
   }
