@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/single.h"
 #include "host/disk.h"
 #include "store/program.h"
