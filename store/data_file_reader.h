@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/single.h"
 #include "store/program.h"
 
