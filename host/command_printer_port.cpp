@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/print_encoding.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -59,7 +60,7 @@ PrinterStatus CommandPrinterPort::waitUntilRead() {
   auto deadline = Clock::now() + timeLimit();
   while (left > 0 && !job_->ended()) {
     const auto now = Clock::now();
-    if (now >= deadline) return PrinterStatus::Timeout;
+    if (now >= deadline || stopCutsCallsShort()) return PrinterStatus::Timeout;
     job_->waitForEnd(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now),
                               std::chrono::milliseconds(5)));
     const int unread = job_->unread();

@@ -41,7 +41,7 @@ class HeldFolderFile : public HeldFile {
 };
 
 Descriptor openFolder(const fs::path& path) {
-  return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return Descriptor(sys::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 Descriptor copyOf(const Descriptor& descriptor) {
@@ -54,7 +54,7 @@ Descriptor copyOf(const Descriptor& descriptor) {
 bool lockWithin(int fd, int operation, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (sys::flock(fd, operation | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline || pendingStopSignal() != 0)
       return false;
@@ -92,7 +92,7 @@ DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged, c
     return DiskStatus::Ok;
   }
   if (!nameChanged && isUntouched(found.status, identity)) return DiskStatus::Ok;
-  Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Descriptor fd(sys::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     // Unreadable: kept by its name all the same (a link to it costs no read).
     found.other = OtherVersion::Kept;
@@ -108,19 +108,19 @@ DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged, c
 // where the folder allows it, else a copy of the link or of the bytes, else the
 // thing itself moved aside.
 int keepUnder(int folderFd, const std::string& name, const Found& found, const std::string& candidate) {
-  if (::linkat(folderFd, name.c_str(), folderFd, candidate.c_str(), 0) == 0) return 0;
+  if (sys::linkat(folderFd, name.c_str(), folderFd, candidate.c_str(), 0) == 0) return 0;
   if (errno == EEXIST || errno == ENOENT) return errno;
   if (S_ISLNK(found.status.st_mode)) {
     const auto text = linkTextAt(folderFd, name);
     if (!text) return errno;
-    return ::symlinkat(text->c_str(), folderFd, candidate.c_str()) == 0 ? 0 : errno;
+    return sys::symlinkat(text->c_str(), folderFd, candidate.c_str()) == 0 ? 0 : errno;
   }
   if (S_ISREG(found.status.st_mode) && static_cast<off_t>(found.bytes.size()) == found.status.st_size) {
-    Descriptor copy(::openat(folderFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    Descriptor copy(sys::openat(folderFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                              found.status.st_mode & 0777));
     if (copy.get() < 0) return errno;
     int error = 0;
-    if (!folder_files::writeAll(copy.get(), found.bytes, error) || ::fsync(copy.get()) != 0) {
+    if (!folder_files::writeAll(copy.get(), found.bytes, error) || sys::fsync(copy.get()) != 0) {
       if (error == 0) error = errno;
       copy.release();
       ::unlinkat(folderFd, candidate.c_str(), 0);
@@ -128,7 +128,7 @@ int keepUnder(int folderFd, const std::string& name, const Found& found, const s
     }
     return copy.release() == 0 ? 0 : errno;
   }
-  return ::renameat2(folderFd, name.c_str(), folderFd, candidate.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+  return sys::renameat2(folderFd, name.c_str(), folderFd, candidate.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
 // Keeps the other version as NAME.theirs, or .theirs.1, .theirs.2, ...
@@ -189,7 +189,7 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr
   const fs::path folder = folderOf(drive);
   auto loaded = std::make_unique<HeldFolderFile>();
   loaded->driveFolder = openFolder(folder);
-  if (loaded->driveFolder.get() < 0) return DiskStatus::NotReady;
+  if (loaded->driveFolder.get() < 0) return folder_files::statusOfFolderError(errno);
   std::optional<fs::path> path;
   if (const DiskStatus status = folder_files::findHostFile(folder, file, path); status != DiskStatus::Ok)
     return status;
@@ -210,9 +210,9 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr
     loaded->fileFolder = copyOf(loaded->driveFolder);
     loaded->fileName = loaded->hostName;
   }
-  if (loaded->fileFolder.get() < 0) return DiskStatus::NotReady;
+  if (loaded->fileFolder.get() < 0) return folder_files::statusOfFolderError(errno);
 
-  loaded->file = Descriptor(::openat(loaded->fileFolder.get(), loaded->fileName.c_str(),
+  loaded->file = Descriptor(sys::openat(loaded->fileFolder.get(), loaded->fileName.c_str(),
                                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (loaded->file.get() < 0)
     return errno == ENOENT ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
@@ -260,7 +260,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   for (int attempt = 0; attempt < 16 && output.get() < 0; ++attempt) {
     temporary = folder_files::temporaryName({}).string();
     // Owner only while it is written; its final mode is set before the rename.
-    output = Descriptor(::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    output = Descriptor(sys::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (output.get() < 0 && errno != EEXIST) return folder_files::statusOfWriteError(errno);
   }
   if (output.get() < 0) return DiskStatus::TooManyFiles;
@@ -269,7 +269,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
     ::unlinkat(folderFd, temporary.c_str(), 0);
     return folder_files::statusOfWriteError(error);
   };
-  ::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
+  sys::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
 
   // The new file keeps the loaded one's permissions and, where allowed, owner.
   struct stat loaded {};
@@ -283,7 +283,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   }
   int error = 0;
   if (!folder_files::writeAll(output.get(), bytes, error)) return fail(error);
-  if (::fsync(output.get()) != 0) return fail(errno);
+  if (sys::fsync(output.get()) != 0) return fail(errno);
 
   Found found;
   if (const DiskStatus status = lookAtName(folderFd, target, nameChanged, h->identity, found);
@@ -300,14 +300,14 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
       return status;
     }
   }
-  if (::renameat(folderFd, temporary.c_str(), folderFd, target.c_str()) != 0) return fail(errno);
+  if (sys::renameat(folderFd, temporary.c_str(), folderFd, target.c_str()) != 0) return fail(errno);
   report.other = found.other;
 
   // From now on the file just written is held, with the shared lock; letting
   // the old descriptor go releases the lock on the file it replaced.
   struct stat written {};
   ::fstat(output.get(), &written);
-  ::flock(output.get(), LOCK_SH | LOCK_NB);
+  sys::flock(output.get(), LOCK_SH | LOCK_NB);
   h->identity = identityOf(written, bytes);
   h->file = std::move(output);
   if (nameChanged) {
@@ -317,7 +317,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   }
 
   // The rename itself must reach the disk too.
-  if (::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS) return DiskStatus::IoError;
+  if (sys::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS) return DiskStatus::IoError;
   return DiskStatus::Ok;
 }
 

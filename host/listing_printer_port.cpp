@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "host/stop_signals.h"
+
 namespace host {
 namespace {
 
@@ -27,6 +29,8 @@ PrinterStatus writeWithin(int fd, const std::string& bytes, std::chrono::millise
       deadline = Clock::now() + limit;
       continue;
     }
+    // A stop from outside ends the wait at once.
+    if (stopCutsCallsShort()) return PrinterStatus::Timeout;
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return printerStatusOf(errno);
     // The destination does not take more now: wait until it does, within the limit.
