@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/dos_name.h"
+#include "host/host_files.h"
 
 namespace host {
 namespace {
@@ -215,21 +216,7 @@ DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& by
   std::optional<fs::path> path;
   if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok) return status;
   if (!path) return DiskStatus::NotFound;
-
-  Descriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
-  bytes.clear();
-  char block[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return statusOfReadError(errno);
-    }
-    if (got == 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-  return DiskStatus::Ok;
+  return readHostFile(*path, bytes);
 }
 
 // The new content goes to a temporary file beside the old one, reaches the disk,

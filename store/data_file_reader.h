@@ -2,13 +2,16 @@
 // The reader of the open data file: one item at a time, text or number.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/single.h"
+#include "store/record_tables.h"
 
 namespace oac {
 
@@ -28,6 +31,14 @@ class DataFileReader {
   std::string readText() { return readItem(ItemKind::Text).text; }
   Single readNumber() { return readItem(ItemKind::Number).number; }
 
+  // How far the reading has come, in bytes from the start of the file.
+  std::size_t position() const { return position_; }
+  // Where the last item began (or, when the data ended, where it should have).
+  std::size_t itemStart() const { return itemStart_; }
+  // The bytes the last item was made of, as the file holds them (the opening
+  // quote of a quoted text included, NUL bytes left out).
+  const std::string& lastItemBytes() const { return lastItemBytes_; }
+
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
   // nothing is ever read.
@@ -40,6 +51,21 @@ class DataFileReader {
 
   std::string bytes_;
   std::size_t position_ = 0;
+  std::size_t itemStart_ = 0;
+  std::string lastItemBytes_;
 };
+
+// The texts the two number items of a record were read from.
+struct NumberItemTexts {
+  std::string grossMiles;
+  std::string netMiles;
+};
+
+// The twelve items of the next record, in the order the file holds them.
+Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr);
+
+// Every record up to the end of the data; afterEachRecord runs once per record
+// read. More records than the tables hold is the failure "TOO MANY RECORDS".
+std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord = {});
 
 }  // namespace oac
