@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all test run bench fuzz test-sanitize install clean deps
+.PHONY: all debug test run bench fuzz test-sanitize install clean deps
 
 all: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
@@ -14,6 +14,12 @@ deps:
 $(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
+# The same build with debug information and without optimisation, in build-debug/.
+DEBUG_DIR ?= build-debug
+debug: deps
+	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(DEBUG_DIR)
+
 test: all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 	@tools/run-unprivileged-tests $(BUILD_DIR)/tests/oac_tests
@@ -21,15 +27,16 @@ test: all
 run: all
 	cd examples && ../$(BUILD_DIR)/oac
 
+# The installed binary is stripped of its symbols.
 install: all
-	cmake -DCMAKE_INSTALL_PREFIX=$(PREFIX) -P $(BUILD_DIR)/cmake_install.cmake
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
 bench: all
 	@tools/ensure-deps --with-bench
 	cmake -S . -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) --target session_bench store_bench
 	$(BUILD_DIR)/bench/store_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-	$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)/oac
+	$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)/oac $(BUILD_DIR)/bench
 
 # Each target runs for FUZZ_SECONDS, seeded from the test fixtures.
 FUZZ_SECONDS ?= 60
@@ -49,4 +56,4 @@ test-sanitize:
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4 -L unit
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(DEBUG_DIR)

@@ -17,6 +17,7 @@
 #include "host/folder_disk.h"
 #include "host/host_files.h"
 #include "host/options.h"
+#include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "store/program.h"
 #include "store/rescue_file.h"
@@ -49,10 +50,17 @@ int runToTheEnd(oac::Program& program) {
   }
 }
 
+// After the end, below the last screen: the description used in place of a
+// TERM the machine does not know.
+void tellTerminalType(const host::Terminal& terminal) {
+  if (const auto& note = terminal.typeNote()) std::cerr << "oac: " << *note << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // oac COMMAND ...: runs without a terminal.
+  // oac COMMAND ...: runs without a terminal, and a closed pipe ends it as it
+  // ends other tools.
   if (argc > 1) {
     cli::CommandOutput output;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  host::ignoreWriteSignals();
   const host::ParsedOptions parsed = host::parseOptions(argc, argv);
   if (!parsed.options) {
     std::cerr << "oac: " << parsed.error << "\n" << host::usageText();
@@ -104,9 +113,11 @@ int main(int argc, char** argv) {
     const int status = runToTheEnd(program);
     console.present();
     terminal->restore();
+    tellTerminalType(*terminal);
     return status;
   } catch (const std::exception& error) {
-    terminal.reset();
+    terminal->restore();
+    tellTerminalType(*terminal);
     std::cerr << "oac: " << error.what() << "\n";
     return oac::kExitFailure;
   }

@@ -1,26 +1,24 @@
-// Measures the real binary in a pseudo-terminal at 80x25: start-up time to the
-// first screen, the bytes written to present a 200-record screen listing, CPU
-// used while idle at the main menu, and peak memory. Prints one table row per
-// figure with its target.
+// Measures the real binary in a pseudo-terminal at 80x25 against limit
+// programs measured in the same run: start-up against a bare curses program,
+// the screen and printer listings of 200 records against one write of the
+// final screen and one append of the printout, loading and saving against the
+// least crash-safe save. Also key echo, idle wakeups and peak memory. Prints
+// one table row per figure with its ratio and target.
+//
+//   session_bench path/to/oac path/to/folder/of/the/limit/programs
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/pty_session.h"
 #include "commands/list_all_records.h"
 #include "store/data_file.h"
 #include "tests/support/records.h"
@@ -28,86 +26,50 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+using bench::Clock;
+using bench::msBetween;
+using bench::PtySession;
 
-struct Session {
-  pid_t pid = -1;
-  int fd = -1;
-  std::string output;
+constexpr const char* kListingEnd = "SPACE TO CONTINUE";
 
-  Session(const std::string& binary, const std::filesystem::path& folder) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid = forkpty(&fd, nullptr, nullptr, &size);
-    if (pid == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(127);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      execl(binary.c_str(), binary.c_str(), "--printer", "none", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Session() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (fd >= 0) close(fd);
-  }
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
-  // Reads what arrives within the timeout; returns false on end of output.
-  bool drain(int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return true;
-    char buffer[65536];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output.append(buffer, static_cast<std::size_t>(n));
-    return true;
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// 200 records whose ten texts are 253 characters each: the largest file the
+// tables hold.
+std::string wideFile() {
+  oac::testing::TestProgram test;
+  for (int n = 1; n <= oac::kTableRows; ++n) {
+    oac::Record record = oac::testing::numberedRecord(n);
+    for (std::string* text : {&record.oac, &record.county, &record.state, &record.basin, &record.prospect,
+                              &record.owner, &record.foldType, &record.yearShot, &record.wattiBase,
+                              &record.tubeFile})
+      text->resize(253, static_cast<char>('A' + n % 26));
+    test.program.tables.sortedTable[n] = record;
+    test.program.tables.entryTable[n] = record;
   }
-  bool waitFor(const std::string& text, std::size_t from = 0, int timeoutMs = 5000) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (output.find(text, from) == std::string::npos) {
-      if (Clock::now() > deadline || !drain(20)) return false;
-    }
-    return true;
-  }
-  // Waits until nothing arrives for quietMs.
-  void settle(int quietMs) {
-    for (;;) {
-      std::size_t before = output.size();
-      drain(quietMs);
-      if (output.size() == before) return;
-    }
-  }
-  void send(const std::string& keys) {
-    if (write(fd, keys.data(), keys.size()) < 0) std::perror("write");
-  }
-  double cpuMs() const {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
-  long peakKiB() const {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-  }
+  test.program.tables.recordCount = oac::kTableRows;
+  test.program.dataPath = "A:WIDE.OAC";
+  test.run([](oac::Program& program) { oac::saveRecords(program); });
+  std::ifstream file(test.folder.path() / "WIDE.OAC", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// What a 200-record listing leaves: the final screen (rows up to the last
+// that holds text) and the printout, by the program's own console.
+struct Listing {
+  std::vector<std::string> rows;
+  std::string printout;
 };
 
-// The characters that stand on the screen at the end of a 200-record listing,
-// by the program's own screen model: every row up to its last non-blank.
-double finalListingCharacters() {
+Listing listingOf200() {
   oac::testing::TestProgram test;
   test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
   test.program.dataPath = "A:BIG.OAC";
@@ -115,10 +77,18 @@ double finalListingCharacters() {
   test.run([](oac::Program& program) {
     oac::loadRecords(program);
     oac::listAllRecords(program, oac::Destination::Screen);
+    oac::listAllRecords(program, oac::Destination::Printer);
   });
-  double characters = 0;
-  for (const std::string& text : test.screenRows()) characters += static_cast<double>(text.size());
-  return characters;
+  Listing listing{test.screenRows(), test.printer.bytes};
+  while (!listing.rows.empty() && listing.rows.back().empty()) listing.rows.pop_back();
+  return listing;
+}
+
+// The final screen as one write: clear, then the rows.
+std::string screenInOneWrite(const std::vector<std::string>& rows) {
+  std::string bytes = "\x1b[H\x1b[2J";
+  for (std::size_t i = 0; i < rows.size(); ++i) bytes += (i ? "\r\n" : "") + rows[i];
+  return bytes;
 }
 
 // Loading and then saving a 200-record file through the real disk layer: the
@@ -132,91 +102,219 @@ double loadThenSaveMs() {
     const auto begin = Clock::now();
     oac::loadRecords(test.program);
     oac::saveRecords(test.program);
-    rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    rounds.push_back(msBetween(begin, Clock::now()));
   }
-  std::sort(rounds.begin(), rounds.end());
-  return rounds[rounds.size() / 2];
+  return median(rounds);
 }
 
-void row(const char* figure, double value, const char* unit, const char* target, bool met) {
-  std::printf("| %-52s | %10.2f %-4s | %-16s | %-4s |\n", figure, value, unit, target, met ? "met" : "MISS");
+double leastSaveMs(const fs::path& limits, const fs::path& folder) {
+  writeFile(folder / "LEAST.OAC", oac::testing::numberedFile(200));
+  const std::string command = (limits / "least_save").string() + " " + folder.string() + " LEAST.OAC 51";
+  FILE* pipe = popen(command.c_str(), "r");
+  double ms = -1;
+  if (pipe == nullptr || std::fscanf(pipe, "%lf", &ms) != 1) ms = -1;
+  if (pipe) pclose(pipe);
+  return ms;
+}
+
+// From the start of the process to the first screen's text on the terminal.
+double startUpMs(const std::vector<std::string>& argv, const fs::path& folder) {
+  PtySession session(argv, folder);
+  if (!session.waitFor("DEFAULT DRIVE")) return -1;
+  return msBetween(session.started(), session.lastByte());
+}
+
+// From the key to the last byte of the listing's screen.
+double screenListingMs(PtySession& session, const std::string& key) {
+  const std::size_t before = session.output().size();
+  const auto begin = Clock::now();
+  session.send(key);
+  if (!session.waitFor(kListingEnd, before)) return -1;
+  session.settle(50);
+  return msBetween(begin, session.lastByte());
+}
+
+long long sizeOf(const fs::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+}
+
+// From the key to the last byte of the printout in the printer file.
+double printerListingMs(PtySession& session, const fs::path& printer, std::size_t bytes) {
+  const long long want = sizeOf(printer) + static_cast<long long>(bytes);
+  const auto begin = Clock::now();
+  session.send("4");
+  const auto deadline = begin + std::chrono::seconds(5);
+  while (sizeOf(printer) < want)
+    if (Clock::now() > deadline) return -1;
+  const double ms = msBetween(begin, Clock::now());
+  session.settle(30);
+  return ms;
+}
+
+// The oac session from its start to the main menu with BIG.OAC; the file name
+// typed one key at a time, each key's echo counted.
+bool openFile(PtySession& session, const std::string& name, double* bytesPerKey = nullptr) {
+  if (!session.waitFor("DEFAULT DRIVE")) return false;
+  session.send("A");
+  if (!session.waitFor("CONTINUE")) return false;
+  session.send("Y");
+  if (!session.waitFor("LIST DIRECTORY")) return false;
+  session.send("N");
+  if (!session.waitFor("data FILESPEC")) return false;
+  session.settle(50);
+  std::size_t echoed = 0;
+  for (char key : name) {
+    const std::size_t before = session.output().size();
+    session.send(std::string(1, key));
+    session.waitFor(std::string(1, key), before);
+    session.settle(30);
+    echoed += session.output().size() - before;
+  }
+  if (bytesPerKey) *bytesPerKey = static_cast<double>(echoed) / static_cast<double>(name.size());
+  const std::size_t before = session.output().size();
+  session.send("\r");
+  if (!session.waitFor("SELECT A NUMBER", before)) return false;
+  session.settle(100);
+  return true;
+}
+
+struct Figure {
+  const char* name;
+  double measured;
+  const char* unit;
+  double limit;  // negative: none
+  double target;
+  const char* targetText;
+  bool ratioTarget;  // the target bounds measured/limit; else measured itself
+};
+
+void printTable(const std::vector<Figure>& figures) {
+  std::printf("| %-50s | %11s | %11s | %7s | %-10s | %-4s |\n", "figure", "oac", "limit", "ratio", "target", "");
+  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(13, '-').c_str(),
+              std::string(13, '-').c_str(), std::string(9, '-').c_str(), std::string(12, '-').c_str(),
+              std::string(6, '-').c_str());
+  for (const Figure& f : figures) {
+    const bool hasLimit = f.limit > 0;
+    const double ratio = hasLimit ? f.measured / f.limit : 0;
+    const double judged = f.ratioTarget ? ratio : f.measured;
+    const bool met = f.measured >= 0 && (!f.ratioTarget || hasLimit) && judged <= f.target;
+    char measured[32], limit[32] = "-", ratioText[32] = "-";
+    std::snprintf(measured, sizeof measured, "%.2f %s", f.measured, f.unit);
+    if (hasLimit) {
+      std::snprintf(limit, sizeof limit, "%.2f %s", f.limit, f.unit);
+      std::snprintf(ratioText, sizeof ratioText, "%.2f x", ratio);
+    }
+    std::printf("| %-50s | %11s | %11s | %7s | %-10s | %-4s |\n", f.name, measured, limit, ratioText, f.targetText,
+                met ? "met" : "MISS");
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: session_bench path/to/oac\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: session_bench path/to/oac folder/of/the/limit/programs\n");
     return 2;
   }
-  const std::string binary = std::filesystem::absolute(argv[1]).string();
+  const std::string binary = fs::absolute(argv[1]).string();
+  const fs::path limits = fs::absolute(argv[2]);
   char pattern[] = "/tmp/oac-bench-XXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
-  std::ofstream(folder / "BIG.OAC", std::ios::binary) << oac::testing::numberedFile(200);
+  const fs::path folder = mkdtemp(pattern);
+  writeFile(folder / "BIG.OAC", oac::testing::numberedFile(200));
+  writeFile(folder / "WIDE.OAC", wideFile());
+  const Listing listing = listingOf200();
+  writeFile(folder / "screen.bin", screenInOneWrite(listing.rows));
+  writeFile(folder / "printout.bin", listing.printout);
+  std::size_t screenCharacters = 0;
+  for (const std::string& row : listing.rows) screenCharacters += row.size();
 
+  const std::vector<std::string> oac = {binary, "--printer", "PRN.TXT"};
+  const std::vector<std::string> bare = {(limits / "bare_curses").string()};
+  const std::vector<std::string> oneWrite = {(limits / "one_write_listing").string(), "screen.bin",
+                                             "printout.bin", "LIMIT.PRN"};
+
+  // Loading and saving, in this process and in the limit program.
   const double loadSave = loadThenSaveMs();
+  const double leastSave = leastSaveMs(limits, folder);
 
-  // Start-up to the first screen: the median of 15 starts.
-  std::vector<double> starts;
+  // Start-up: the two programs in turn, the median of 15 starts each.
+  std::vector<double> oacStarts, bareStarts;
   for (int i = 0; i < 15; ++i) {
-    auto begin = Clock::now();
-    Session session(binary, folder);
-    if (!session.waitFor("DEFAULT DRIVE")) {
-      std::fprintf(stderr, "no first screen\n");
-      return 1;
-    }
-    starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    oacStarts.push_back(startUpMs(oac, folder));
+    bareStarts.push_back(startUpMs(bare, folder));
   }
-  std::sort(starts.begin(), starts.end());
-  const double startup = starts[starts.size() / 2];
 
-  Session session(binary, folder);
-  session.waitFor("DEFAULT DRIVE");
-  session.send("A");
-  session.waitFor("CONTINUE");
-  session.send("Y");
-  session.waitFor("LIST DIRECTORY");
-  session.send("N");
-  session.waitFor("data FILESPEC");
-  session.send("BIG\r");
-  if (!session.waitFor("SELECT A NUMBER")) {
+  // Listings: the two sessions in turn, the median of 21 listings each.
+  PtySession session(oac, folder);
+  double bytesPerKey = -1;
+  if (!openFile(session, "BIG", &bytesPerKey)) {
     std::fprintf(stderr, "no main menu\n");
     return 1;
   }
-  session.settle(300);
-
-  // A 200-record listing on the screen: bytes written against the characters
-  // that finally stand on the screen.
-  const std::size_t before = session.output.size();
-  session.send("3");
-  session.waitFor("SPACE TO CONTINUE", before);
-  session.settle(300);
-  const double listingBytes = static_cast<double>(session.output.size() - before);
-  const double screenCharacters = finalListingCharacters();
-  const double ratio = listingBytes / screenCharacters;
-  session.send(" ");
-  session.waitFor("SELECT A NUMBER", before + static_cast<std::size_t>(listingBytes));
-  session.settle(300);
+  PtySession limit(oneWrite, folder);
+  if (!limit.waitFor("READY")) {
+    std::fprintf(stderr, "the limit listing program did not start\n");
+    return 1;
+  }
+  std::vector<double> oacScreen, limitScreen, oacPrinter, limitPrinter;
+  double listingBytes = -1;
+  for (int i = 0; i < 21; ++i) {
+    const std::size_t before = session.output().size();
+    oacScreen.push_back(screenListingMs(session, "3"));
+    if (i == 0) listingBytes = static_cast<double>(session.output().size() - before);
+    const std::size_t atEnd = session.output().size();
+    session.send(" ");
+    session.waitFor("SELECT A NUMBER", atEnd);
+    session.settle(50);
+    limitScreen.push_back(screenListingMs(limit, "3"));
+    oacPrinter.push_back(printerListingMs(session, folder / "PRN.TXT", listing.printout.size()));
+    limitPrinter.push_back(printerListingMs(limit, folder / "LIMIT.PRN", listing.printout.size()));
+  }
 
   // Idle at the main menu for 10 seconds.
   const double cpuBefore = session.cpuMs();
-  auto idleEnd = Clock::now() + std::chrono::seconds(10);
+  const long wakeupsBefore = session.wakeups();
+  const auto idleEnd = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < idleEnd) session.drain(200);
   const double idleCpu = session.cpuMs() - cpuBefore;
-  const double peakMiB = static_cast<double>(session.peakKiB()) / 1024.0;
+  const double idleWakeups = static_cast<double>(session.wakeups() - wakeupsBefore);
 
-  std::printf("| %-52s | %15s | %-16s | %-4s |\n", "figure", "measured", "target", "");
-  std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(17, '-').c_str(),
-              std::string(18, '-').c_str(), std::string(6, '-').c_str());
-  row("start-up to the first screen (median of 15)", startup, "ms", "< 20 ms", startup < 20);
-  row("loading and then saving 200 records (median of 51)", loadSave, "ms", "< 2 ms", loadSave < 2);
-  // Cursor moves: at most one short sequence for each of the 24 rows.
-  row("terminal bytes / characters of a 200-record listing", ratio, "x", "<= 1.5 + moves",
-      listingBytes <= 1.5 * screenCharacters + 24 * 12);
-  row("CPU while idle at the menu for 10 s", idleCpu, "ms", "< 10 ms", idleCpu < 10);
-  row("peak memory", peakMiB, "MiB", "< 8 MiB", peakMiB < 8);
-  std::printf("(listing: %.0f bytes written for a final screen of %.0f characters)\n", listingBytes,
-              screenCharacters);
-  std::filesystem::remove_all(folder);
+  // Peak memory with the largest file, loaded and saved.
+  double widePeakMiB = -1;
+  {
+    PtySession wide(oac, folder);
+    struct stat info {};
+    stat((folder / "WIDE.OAC").c_str(), &info);
+    const ino_t loaded = info.st_ino;
+    if (openFile(wide, "WIDE")) {
+      wide.send("7");
+      const auto deadline = Clock::now() + std::chrono::seconds(5);
+      while (Clock::now() < deadline && stat((folder / "WIDE.OAC").c_str(), &info) == 0 && info.st_ino == loaded)
+        wide.drain(5);
+      wide.settle(200);
+      if (info.st_ino != loaded) widePeakMiB = static_cast<double>(wide.status("VmHWM")) / 1024.0;
+    }
+  }
+
+  printTable({
+      {"start-up to the first screen (median of 15)", median(oacStarts), "ms", median(bareStarts), 1.5, "<= 1.5 x",
+       true},
+      {"screen listing of 200 records, key to last byte", median(oacScreen), "ms", median(limitScreen), 2,
+       "<= 2 x", true},
+      {"printer listing of 200 records, key to last byte", median(oacPrinter), "ms", median(limitPrinter), 5,
+       "<= 5 x", true},
+      {"loading and then saving 200 records (median of 51)", loadSave, "ms", leastSave, 1.3, "<= 1.3 x", true},
+      {"terminal bytes / characters of the listing screen", listingBytes / static_cast<double>(screenCharacters),
+       "x", -1, 1.5 + 24.0 * 12 / static_cast<double>(screenCharacters), "<= 1.5+mv", false},
+      {"terminal bytes echoed per typed key", bytesPerKey, "B", -1, 1, "1 B", false},
+      {"CPU while idle at the menu for 10 s", idleCpu, "ms", -1, 9.99, "< 10 ms", false},
+      {"wakeups while idle at the menu for 10 s", idleWakeups, "", -1, 0, "0", false},
+      {"peak memory, 200 records of 253-character texts", widePeakMiB, "MiB", -1, 6.5, "<= 6.5 MiB", false},
+  });
+  std::printf("(limits: a bare curses program; one write of the final screen, %zu characters; one append of\n"
+              " the %zu-byte printout; one read, one write, fsync, rename and fsync of the folder)\n",
+              screenCharacters, listing.printout.size());
+  fs::remove_all(folder);
   return 0;
 }

@@ -26,7 +26,7 @@ void listOnPrinter(Program& program) {
   const MileageTotals totals = listRows(printer, tables.sortedTable, tables.recordCount, ',');
   totalsBlock(printer, totals.grossTotal, totals.netTotal, tables.recordCount, " OAC'S");
   printStatement(printer, {""});
-  printer.flush();
+  printer.endListing();
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void listResults(Program& program, Destination destination) {
     PrinterChannel& printer = console.printer();
     const MileageTotals totals = listRows(printer, tables.resultTable, tables.hitCount, ';');
     totalsBlock(printer, totals.grossTotal, totals.netTotal, tables.hitCount, " OAC'S");
-    printer.flush();
+    printer.endListing();
     return;
   }
   console.clearScreen();

@@ -36,6 +36,7 @@ void Console::present(host::CursorShape shape) {
 }
 
 void Console::outputProgress() {
+  if (!display_.progressDue()) return;
   display_.outputProgress(screen_.cells(), {screen_.row(), screen_.column(), host::CursorShape::Hidden});
 }
 

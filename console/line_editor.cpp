@@ -7,28 +7,33 @@
 
 #include "console/console.h"
 #include "console/failures.h"
+#include "host/key_codes.h"
 
 namespace oac {
 
 namespace {
 
-// Keys without a character code that the editor knows, by scan code.
+using host::EditCode;
+using host::ScanCode;
+
+// Keys without a character code that the editor knows act as these codes.
 std::optional<std::uint8_t> translateScanCode(std::uint8_t scanCode) {
-  switch (scanCode) {
-    case 75: return 29;   // cursor left
-    case 77: return 28;   // cursor right
-    case 116: return 6;   // Ctrl + cursor right
-    case 115: return 2;   // Ctrl + cursor left
-    case 118: return 1;   // Ctrl + PgDn
-    case 82: return 18;   // Ins
-    case 83: return 127;  // Del
-    case 79: return 14;   // End
-    case 117: return 5;   // Ctrl + End
-    case 71: return 11;   // Home
-    case 119: return 12;  // Ctrl + Home
-    case 72: return 30;   // cursor up
-    case 80: return 31;   // cursor down
-    case 28: return 10;
+  auto code = [](EditCode c) { return std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)); };
+  switch (static_cast<ScanCode>(scanCode)) {
+    case ScanCode::kLeft: return code(EditCode::kLeft);
+    case ScanCode::kRight: return code(EditCode::kRight);
+    case ScanCode::kCtrlRight: return code(EditCode::kWordRight);
+    case ScanCode::kCtrlLeft: return code(EditCode::kWordLeft);
+    case ScanCode::kCtrlPageDown: return code(EditCode::kCtrlPageDown);
+    case ScanCode::kInsert: return code(EditCode::kInsert);
+    case ScanCode::kDelete: return code(EditCode::kDelete);
+    case ScanCode::kEnd: return code(EditCode::kEnd);
+    case ScanCode::kCtrlEnd: return code(EditCode::kEraseToEnd);
+    case ScanCode::kHome: return code(EditCode::kHome);
+    case ScanCode::kCtrlHome: return code(EditCode::kTop);
+    case ScanCode::kUp: return code(EditCode::kUp);
+    case ScanCode::kDown: return code(EditCode::kDown);
+    case ScanCode::kAltEnter: return code(EditCode::kLineFeed);
     default: return std::nullopt;
   }
 }
@@ -135,48 +140,54 @@ std::string Console::lineEditor() {
       beep();
       continue;
     }
-    switch (*code) {
-      case 13:  // Enter takes the whole line, wherever the cursor stands
+    switch (static_cast<EditCode>(*code)) {
+      case EditCode::kEnter:  // Enter takes the whole line, wherever the cursor stands
         insertMode_ = false;
         line.moveTo(line.size());
         return line.text();
-      case 3:  // Ctrl-C or the break key
+      case EditCode::kBreak:  // Ctrl-C or the break key
         insertMode_ = false;
         line.moveTo(line.size());
         throw BreakKeyEnd{};
-      case 8:  // Backspace
+      case EditCode::kBackspace:
         if (line.cursor() > 0) line.erase(line.cursor() - 1);
         break;
-      case 127:  // Del
+      case EditCode::kDelete:
         if (line.cursor() < line.size()) line.erase(line.cursor());
         break;
-      case 29:  // cursor left
+      case EditCode::kLeft:
         insertMode_ = false;
         if (line.cursor() > 0) line.moveTo(line.cursor() - 1);
         break;
-      case 28:  // cursor right
+      case EditCode::kRight:
         insertMode_ = false;
         if (line.cursor() < line.size()) line.moveTo(line.cursor() + 1);
         break;
-      case 14:  // End
+      case EditCode::kEnd:
         insertMode_ = false;
         line.moveTo(line.size());
         break;
-      case 5:  // Ctrl + End: erase to the end of the line
+      case EditCode::kEraseToEnd:
         insertMode_ = false;
         line.truncate(line.cursor());
         break;
-      case 27:  // Esc: erase the whole line
+      case EditCode::kEscape:  // erases the whole line
         insertMode_ = false;
         line.truncate(0);
         break;
-      case 18:  // Ins
+      case EditCode::kInsert:
         insertMode_ = !insertMode_;
         break;
-      case 6: case 2: case 30: case 31: case 11: case 12: case 10:
+      case EditCode::kWordRight:
+      case EditCode::kWordLeft:
+      case EditCode::kUp:
+      case EditCode::kDown:
+      case EditCode::kHome:
+      case EditCode::kTop:
+      case EditCode::kLineFeed:
         beep();
         break;
-      case 9: {  // Tab: blanks up to the next screen column that is a multiple of 8
+      case EditCode::kTab: {  // Tab: blanks up to the next screen column that is a multiple of 8
         std::size_t blanks = 8 - static_cast<std::size_t>(screen_.column()) % 8;
         if (line.size() + blanks >= kLineLimit) {
           beep();

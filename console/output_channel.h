@@ -23,7 +23,9 @@ class OutputChannel {
   // reports the statement that was writing to it.
   virtual void beginStatement(CallSite /*where*/) {}
 
-  void writeText(std::string_view text) {
+  // A run of characters, each by writeChar's rules; a channel may take the
+  // run at once.
+  virtual void writeText(std::string_view text) {
     for (char c : text) writeChar(static_cast<std::uint8_t>(c));
   }
 };

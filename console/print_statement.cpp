@@ -31,6 +31,17 @@ void writeNumberItem(OutputChannel& channel, Single number) {
   channel.writeChar(' ');
 }
 
+// Blanks go as one run: they stay on the line, a zone or tab target at most
+// column 80.
+void writeBlanks(OutputChannel& channel, int count) {
+  static constexpr std::string_view kBlanks = "                                                                                ";
+  while (count > 0) {
+    const int now = std::min<int>(count, kBlanks.size());
+    channel.writeText(kBlanks.substr(0, now));
+    count -= now;
+  }
+}
+
 void nextZone(OutputChannel& channel) {
   // A ',' at the first column of a zone still moves to the next zone.
   int blanks = kPrintZoneWidth - (channel.column() - 1) % kPrintZoneWidth;
@@ -40,14 +51,14 @@ void nextZone(OutputChannel& channel) {
     channel.lineEnd();
     return;
   }
-  for (int i = 0; i < blanks; ++i) channel.writeChar(' ');
+  writeBlanks(channel, blanks);
 }
 
 void tabTo(OutputChannel& channel, int column) {
   int target = std::max(column, 1);
   if (auto width = channel.lineWidth()) target = (target - 1) % *width + 1;
   if (channel.column() > target) channel.lineEnd();
-  while (channel.column() < target) channel.writeChar(' ');
+  writeBlanks(channel, target - channel.column());
 }
 
 struct PlainWriter {

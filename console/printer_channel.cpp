@@ -5,7 +5,7 @@
 namespace oac {
 
 // Every status the port answers is tested before the next byte goes out; the
-// failure names the statement that was printing (or the flush).
+// failure names the statement that was printing (or the end of the listing).
 void PrinterChannel::check(host::PrinterStatus status, const CallSite& where) const {
   switch (status) {
     case host::PrinterStatus::Ready: return;
@@ -40,6 +40,6 @@ void PrinterChannel::lineEnd() {
   column_ = 1;
 }
 
-void PrinterChannel::flush(CallSite where) { check(port_.flush(), where); }
+void PrinterChannel::endListing(CallSite where) { check(port_.endListing(), where); }
 
 }  // namespace oac

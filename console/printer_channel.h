@@ -18,8 +18,9 @@ class PrinterChannel : public OutputChannel {
   void writeChar(std::uint8_t code) override;
   void lineEnd() override;
   void beginStatement(CallSite where) override { statement_ = where; }
-  // Pushes out what the port holds; a listing calls it before the menu returns.
-  void flush(CallSite where = CallSite::current());
+  // The listing has been printed: every byte is out and the job finished. A
+  // listing calls it before the menu returns.
+  void endListing(CallSite where = CallSite::current());
 
  private:
   void send(std::uint8_t byte);

@@ -1,14 +1,26 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace oac {
 
 namespace {
 constexpr std::uint8_t kBlank = ' ';
-}
 
-Screen::Screen() { clear(); }
+// The row 25 that nothing writes.
+constexpr std::array<std::uint8_t, Screen::kColumns> blankRow() {
+  std::array<std::uint8_t, Screen::kColumns> row{};
+  row.fill(kBlank);
+  return row;
+}
+constexpr auto kBlankRow = blankRow();
+}  // namespace
+
+Screen::Screen() {
+  grid_[kRows - 1] = kBlankRow;
+  clear();
+}
 
 void Screen::writeChar(std::uint8_t code) {
   if (code == 13) {
@@ -23,8 +35,32 @@ void Screen::writeChar(std::uint8_t code) {
   }
 }
 
+void Screen::writeText(std::string_view text) {
+  while (!text.empty()) {
+    // Everything up to a tab or a carriage return is written as it stands.
+    const std::size_t stop = text.find_first_of("\t\r");
+    std::string_view run = text.substr(0, stop);
+    while (!run.empty()) {
+      const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+      const std::size_t count = std::min(run.size(), room);
+      std::memcpy(textRow(row_).data() + column_ - 1, run.data(), count);
+      gridStale_ = true;
+      run.remove_prefix(count);
+      if (count == room) {
+        lineEnd();  // the automatic line end after column 80
+      } else {
+        column_ += static_cast<int>(count);
+      }
+    }
+    if (stop == std::string_view::npos) return;
+    writeChar(static_cast<std::uint8_t>(text[stop]));
+    text.remove_prefix(stop + 1);
+  }
+}
+
 void Screen::putGlyph(std::uint8_t code) {
-  cells_[row_ - 1][column_ - 1] = code;
+  textRow(row_)[column_ - 1] = code;
+  gridStale_ = true;
   advance();
 }
 
@@ -43,20 +79,24 @@ void Screen::lineEnd() {
   } else {
     ++row_;
   }
-  if (progress_ != nullptr) {
-    progress_->outputProgress(cells_, {row_, column_, host::CursorShape::Hidden});
+  if (progress_ != nullptr && progress_->progressDue()) {
+    progress_->outputProgress(cells(), {row_, column_, host::CursorShape::Hidden});
   }
 }
 
 void Screen::scrollUp() {
-  // Row 25 is outside the scrolling rows and never written.
-  std::copy(cells_.begin() + 1, cells_.begin() + kTextRows, cells_.begin());
-  cells_[kTextRows - 1].fill(kBlank);
+  // Row 25 is outside the scrolling rows and never written. The old row 1
+  // becomes the new, empty row 24.
+  textRow(1) = kBlankRow;
+  top_ = (top_ + 1) % kTextRows;
+  gridStale_ = true;
   ++scrollCount_;
 }
 
 void Screen::clear() {
-  for (auto& line : cells_) line.fill(kBlank);
+  for (auto& line : rows_) line = kBlankRow;
+  top_ = 0;
+  gridStale_ = true;
   row_ = 1;
   column_ = 1;
 }
@@ -66,8 +106,21 @@ void Screen::moveCursor(int row, int column) {
   column_ = std::clamp(column, 1, kColumns);
 }
 
+const Screen::Row& Screen::rowCells(int row) const {
+  if (row == kRows) return kBlankRow;
+  return rows_[(top_ + row - 1) % kTextRows];
+}
+
+const host::ScreenCells& Screen::cells() const {
+  if (gridStale_) {
+    for (int row = 1; row <= kTextRows; ++row) grid_[row - 1] = rowCells(row);
+    gridStale_ = false;
+  }
+  return grid_;
+}
+
 std::string Screen::rowText(int row) const {
-  const auto& line = cells_[row - 1];
+  const auto& line = rowCells(row);
   std::string text(line.begin(), line.end());
   text.erase(text.find_last_not_of(' ') + 1);
   return text;

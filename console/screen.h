@@ -2,8 +2,10 @@
 // The 25x80 screen model. Rows 1 to 24 hold the text output and scroll; row 25
 // stays blank. The cursor is where the next character will stand.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/output_channel.h"
 #include "host/display.h"
@@ -24,6 +26,8 @@ class Screen : public OutputChannel {
   // Codes 32 and up are written at the cursor; 13 is a line end; 9 gives blanks
   // up to the next column 8k+1; other control codes stand as their glyphs.
   void writeChar(std::uint8_t code) override;
+  // The same rules, a row's worth of characters at a time.
+  void writeText(std::string_view text) override;
   void lineEnd() override;
   void clear();
   // Moves the cursor within rows 1..24 (the line editor redraws its line).
@@ -35,8 +39,9 @@ class Screen : public OutputChannel {
   // Scrolls done so far; the line editor follows its line's start with it.
   std::uint64_t scrollCount() const { return scrollCount_; }
 
-  const host::ScreenCells& cells() const { return cells_; }
-  std::uint8_t at(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // The grid as it stands, put together from the rows when asked for.
+  const host::ScreenCells& cells() const;
+  std::uint8_t at(int row, int column) const { return rowCells(row)[column - 1]; }
   // The row's 80 characters, trailing blanks removed.
   std::string rowText(int row) const;
 
@@ -45,14 +50,23 @@ class Screen : public OutputChannel {
   void reportProgressTo(host::Display* display) { progress_ = display; }
 
  private:
+  using Row = std::array<std::uint8_t, kColumns>;
+
+  // Text row 1..24 in the ring of rows, or the blank row 25.
+  Row& textRow(int row) { return rows_[(top_ + row - 1) % kTextRows]; }
+  const Row& rowCells(int row) const;
   void advance();
   void scrollUp();
 
-  host::ScreenCells cells_{};
+  // The text rows as a ring: a scroll moves its start instead of the rows.
+  std::array<Row, kTextRows> rows_{};
+  int top_ = 0;
   int row_ = 1;
   int column_ = 1;
   std::uint64_t scrollCount_ = 0;
   host::Display* progress_ = nullptr;
+  mutable host::ScreenCells grid_{};
+  mutable bool gridStale_ = true;
 };
 
 }  // namespace oac

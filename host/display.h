@@ -29,6 +29,9 @@ class Display {
   virtual void present(const ScreenCells& cells, CursorState cursor) = 0;
   // Called often during long output; a display may present at most every few ms.
   virtual void outputProgress(const ScreenCells& /*cells*/, CursorState /*cursor*/) {}
+  // Whether outputProgress would show anything now: long output asks first,
+  // so that the grid is put together only when it is shown.
+  virtual bool progressDue() const { return true; }
   virtual void beep() = 0;
 };
 

@@ -1,21 +1,18 @@
 #pragma once
-// The printer on the host: bytes are appended to a file or a device (LPT1.TXT
-// in the working folder unless the user names another), or there is no port.
-// A line is held until its LF, so lines already sent stay in the file.
+// The printer on the host as a file or a device (LPT1.TXT in the working
+// folder unless the user names another), or no port at all. Each listing
+// opens the file anew and appends to it; it is closed when the listing ends.
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <string>
 
-#include "host/printer_port.h"
+#include "host/listing_printer_port.h"
 
 namespace host {
 
-class FilePrinterPort : public PrinterPort {
+class FilePrinterPort : public ListingPrinterPort {
  public:
-  static constexpr std::chrono::milliseconds kDefaultTimeLimit{5000};
-
   // No path: the machine has no printer port.
   explicit FilePrinterPort(std::optional<std::filesystem::path> path,
                            std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
@@ -23,19 +20,11 @@ class FilePrinterPort : public PrinterPort {
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
 
-  PrinterStatus send(std::uint8_t byte) override;
-  PrinterStatus flush() override;
-
  private:
-  PrinterStatus open();
-  PrinterStatus writeHeld();
-  PrinterStatus writeHeldLine();
+  PrinterStatus openListing(int& fd) override;
+  PrinterStatus closeListing(int fd, PrinterStatus status) override;
 
   std::optional<std::filesystem::path> path_;
-  std::chrono::milliseconds timeLimit_;
-  int fd_ = -1;
-  std::string held_;
-  bool failed_ = false;  // after a failure the port sends nothing more at the end
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/key_decoder.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "host/cp437.h"
 
@@ -17,20 +18,38 @@ enum class Named { Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, D
 // The modifier bits of xterm's parameter (which is 1 + these bits).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
 
+using S = ScanCode;
+
 struct ScanCodes {
-  int plain, shift, ctrl, alt;
-};
-// The scan codes of the PC keyboard, by modifier; indexed by Named.
-constexpr ScanCodes kScanCodes[] = {
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157},   {75, 75, 115, 155},
-    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153},   {81, 81, 118, 161},
-    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},    {60, 85, 95, 105},
-    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},    {64, 89, 99, 109},
-    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112},   {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15},
+  ScanCode plain, shift, ctrl, alt;
 };
 
-int scanCodeOf(Named key, int modifiers) {
+// The function keys F1 to F10 by modifier: each form counts on from its F1.
+constexpr ScanCodes functionKey(int places) {
+  return {scanCodeAfter(S::kF1, places), scanCodeAfter(S::kShiftF1, places),
+          scanCodeAfter(S::kCtrlF1, places), scanCodeAfter(S::kAltF1, places)};
+}
+
+// The scan codes of the PC keyboard, by modifier; indexed by Named.
+constexpr ScanCodes kScanCodes[] = {
+    {S::kUp, S::kUp, S::kCtrlUp, S::kAltUp},
+    {S::kDown, S::kDown, S::kCtrlDown, S::kAltDown},
+    {S::kRight, S::kRight, S::kCtrlRight, S::kAltRight},
+    {S::kLeft, S::kLeft, S::kCtrlLeft, S::kAltLeft},
+    {S::kHome, S::kHome, S::kCtrlHome, S::kAltHome},
+    {S::kEnd, S::kEnd, S::kCtrlEnd, S::kAltEnd},
+    {S::kPageUp, S::kPageUp, S::kCtrlPageUp, S::kAltPageUp},
+    {S::kPageDown, S::kPageDown, S::kCtrlPageDown, S::kAltPageDown},
+    {S::kInsert, S::kInsert, S::kCtrlInsert, S::kAltInsert},
+    {S::kDelete, S::kDelete, S::kCtrlDelete, S::kAltDelete},
+    functionKey(0), functionKey(1), functionKey(2), functionKey(3), functionKey(4),
+    functionKey(5), functionKey(6), functionKey(7), functionKey(8), functionKey(9),
+    {S::kF11, S::kShiftF11, S::kCtrlF11, S::kAltF11},
+    {S::kF12, S::kShiftF12, S::kCtrlF12, S::kAltF12},
+    {S::kBackTab, S::kBackTab, S::kBackTab, S::kBackTab},
+};
+
+ScanCode scanCodeOf(Named key, int modifiers) {
   const ScanCodes& codes = kScanCodes[static_cast<int>(key)];
   if (modifiers & kCtrl) return codes.ctrl;
   if (modifiers & kAlt) return codes.alt;
@@ -38,28 +57,31 @@ int scanCodeOf(Named key, int modifiers) {
   return codes.plain;
 }
 
-// Alt + a key that has a character: the PC gives code 0 and the key's scan code.
-int altScanCode(char c) {
-  // The letters in the order of their scan codes from 16; 0 where no letter lies.
-  static constexpr char kRows[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-  constexpr std::string_view kLetters(kRows, sizeof kRows - 1);
+// Alt + a key that has a character: the PC gives code 0 and the key's scan
+// code. Nothing for a character that has no such key.
+std::optional<ScanCode> altScanCode(char c) {
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr ScanCode kRowStarts[] = {S::kAltQ, S::kAltA, S::kAltZ};
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (c >= 'a' && c <= 'z') return 16 + static_cast<int>(kLetters.find(c));
-  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  for (int row = 0; row < 3; ++row) {
+    std::size_t at = kRows[row].find(c);
+    if (at != std::string_view::npos) return scanCodeAfter(kRowStarts[row], static_cast<int>(at));
+  }
+  if (c >= '1' && c <= '9') return scanCodeAfter(S::kAlt1, c - '1');
   switch (c) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return 0;
+    case '0': return S::kAlt0;
+    case '-': return S::kAltMinus;
+    case '=': return S::kAltEquals;
+    case '[': return S::kAltLeftBracket;
+    case ']': return S::kAltRightBracket;
+    case ';': return S::kAltSemicolon;
+    case '\'': return S::kAltQuote;
+    case '`': return S::kAltBackquote;
+    case '\\': return S::kAltBackslash;
+    case ',': return S::kAltComma;
+    case '.': return S::kAltPeriod;
+    case '/': return S::kAltSlash;
+    default: return std::nullopt;
   }
 }
 
@@ -80,8 +102,8 @@ Step named(std::size_t used, Named key, int modifiers) {
   return {used, Step::Kind::Named, {}, key, modifiers & (kShift | kAlt | kCtrl)};
 }
 Step altKey(std::size_t used, char c) {
-  int code = altScanCode(c);
-  return code ? text(used, scanKey(code)) : nothing(used);
+  std::optional<ScanCode> code = altScanCode(c);
+  return code ? text(used, scanKey(*code)) : nothing(used);
 }
 
 // The numbers of "1;5": empty fields count as 0. Nothing for private or
@@ -249,7 +271,7 @@ Step escapeSequence(std::string_view in, bool complete);
 Step decodeStep(std::string_view in, bool complete) {
   const auto byte = static_cast<unsigned char>(in[0]);
   if (byte == kEsc) return escapeSequence(in, complete);
-  if (byte == 0x00) return text(1, scanKey(3));  // Ctrl-@, Ctrl-2 on the PC
+  if (byte == 0x00) return text(1, scanKey(S::kCtrl2));  // Ctrl-@, Ctrl-2 on the PC
   if (byte == 0x7F) return character(1, '\b');   // the Backspace key
   if (byte < 0x80) return character(1, static_cast<char>(byte));
   return utf8Character(in, complete);
@@ -269,9 +291,9 @@ Step escapeSequence(std::string_view in, bool complete) {
     }
     return character(1, kEsc);
   }
-  if (next == 0x7F || next == '\b') return text(2, scanKey(14));  // Alt + Backspace
-  if (next == '\r') return text(2, scanKey(28));                  // Alt + Enter
-  if (next == '\t') return text(2, scanKey(165));                 // Alt + Tab
+  if (next == 0x7F || next == '\b') return text(2, scanKey(S::kAltBackspace));
+  if (next == '\r') return text(2, scanKey(S::kAltEnter));
+  if (next == '\t') return text(2, scanKey(S::kAltTab));
   if (next >= 0x20 && next <= 0x7E) return altKey(2, next);
   return character(1, kEsc);
 }

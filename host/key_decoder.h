@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/key_codes.h"
+
 namespace host {
 
 // A decoded key text; empty stands for a typed character that has no code.
@@ -36,17 +38,5 @@ class KeyDecoder {
 
 // Decodes a whole input at once; the end of the input counts as the timeout.
 std::vector<DecodedKey> decodeKeys(std::string_view bytes);
-
-// Scan codes of the keys that have no character.
-namespace scan {
-inline constexpr int kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                     kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
-inline constexpr int kF1 = 59;  // F1..F10 are 59..68
-inline constexpr int kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPageDown = 118,
-                     kCtrlHome = 119;
-}  // namespace scan
-
-// The key text of a key without a character.
-inline std::string scanKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 }  // namespace host

@@ -1,7 +1,10 @@
 #pragma once
 // The parallel printer: takes one byte at a time and answers with a status.
+// The bytes of one listing form one job: the port begins it at the listing's
+// first byte and ends it when the listing has been printed.
 
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -17,8 +20,12 @@ class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   virtual PrinterStatus send(std::uint8_t byte) = 0;
-  // Pushes out whatever the port still holds; called when a listing ends.
-  virtual PrinterStatus flush() { return PrinterStatus::Ready; }
+  // The listing has been printed: whatever the port still holds goes out and
+  // the job is finished. Called before the menu comes back.
+  virtual PrinterStatus endListing() { return PrinterStatus::Ready; }
+  // What the host said about the last failure (the print command's errors),
+  // for the user once the terminal is given back; empty when nothing.
+  virtual std::string failureDetail() const { return {}; }
 };
 
 }  // namespace host

@@ -1,5 +1,5 @@
-// Taking the terminal over: curses, its modes and the glyph table; and giving
-// it back at the end and on a stop.
+// Taking the terminal over: curses and its modes; and giving it back at the
+// end. The output and the input do the rest.
 
 #include "host/terminal.h"
 
@@ -7,16 +7,17 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <stdexcept>
 #include <string_view>
 
-#include "host/cp437.h"
+#include "host/cursor_style.h"
+#include "host/stop_signals.h"
 #include "host/terminal_internal.h"
+#include "host/terminal_type.h"
 
 // curses last, without its macros; term.h's capability names are not used
 // (capabilities are looked up by their terminfo names).
@@ -42,7 +43,7 @@ void leaveAlternateScreenOnce() {
   if (leave) leave[0] = '\0';
   wnoutrefresh(stdscr);
   doupdate();  // sends what curses still holds, the switch to the alternate screen among it
-  writeAll(leaving);
+  putTerminfo(leaving.c_str());
   clearok(curscr, TRUE);
 }
 
@@ -54,16 +55,6 @@ void chooseLocale() {
   if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII") std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-std::chrono::milliseconds escapeDelayFromEnvironment() {
-  // ESCDELAY, as curses programs take it, in milliseconds.
-  if (const char* text = std::getenv("ESCDELAY")) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && value > 0 && value <= 10000) return std::chrono::milliseconds(value);
-  }
-  return std::chrono::milliseconds(25);
-}
-
 std::string_view terminalType() {
   const char* type = std::getenv("TERM");
   return type ? type : "";
@@ -71,8 +62,18 @@ std::string_view terminalType() {
 
 bool insideTmux() { return terminalType().starts_with("tmux") || std::getenv("TMUX") != nullptr; }
 
-bool terminalTakesCursorShapes() {
-  return capability("Ss") || terminalType().starts_with("xterm") || insideTmux();
+// A "very visible" cursor that is another than the normal one.
+bool hasVeryVisibleCursor() {
+  const char* veryVisible = capability("cvvis");
+  const char* normal = capability("cnorm");
+  return veryVisible && *veryVisible && !(normal && std::string_view(veryVisible) == normal);
+}
+
+CursorStyle cursorStyleOfTerminal() {
+  return chooseCursorStyle(
+      {terminalType(), capability("Ss") != nullptr, hasVeryVisibleCursor(), [](const char* name) {
+         return static_cast<const char*>(std::getenv(name));
+       }});
 }
 
 }  // namespace
@@ -82,25 +83,35 @@ const char* terminal_internal::capability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// Through tputs, which honours the padding a description asks for and never
+// lets its "$<5>" reach the screen. Out through stdio, which curses does not
+// use, and flushed at once so that the order with curses' own output holds.
+void terminal_internal::putTerminfo(const char* text) {
+  if (!text) return;
+  tputs(text, 1, std::putchar);
+  std::fflush(stdout);
+}
+
 std::optional<std::string> notATerminal() {
   if (!isatty(STDIN_FILENO)) return "standard input";
   if (!isatty(STDOUT_FILENO)) return "standard output";
   return std::nullopt;
 }
 
-Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
+Terminal::Terminal() {
   chooseLocale();
-  for (int code = 0; code < 256; ++code) {
-    wchar_t glyph = code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1) glyph = L'?';
-    glyphs_[code] = glyph;
-  }
+  output_.chooseGlyphs();
 
   keepShellModes();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_) throw std::runtime_error("unknown terminal type");
+  // A type the terminal database lacks: the closest one it holds.
+  const std::string asked(terminalType());
+  for (const std::string& type : terminalTypeCandidates(asked)) {
+    screen_ = newterm(type.c_str(), stdout, stdin);
+    if (!screen_) continue;
+    if (type != asked) typeNote_ = terminalTypeNote(asked, type);
+    break;
+  }
+  if (!screen_) throw std::runtime_error(unknownTerminalTypeMessage(asked));
   // The screen is drawn by moving the cursor; on a terminal that cannot (dumb)
   // nothing would show.
   std::string failure;
@@ -114,7 +125,7 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
     screen_ = nullptr;
     throw std::runtime_error(failure);
   }
-  wakeRead_ = wake[0];
+  input_.open(wake[0]);
   setWakeWrite(wake[1]);
   leaveAlternateScreenOnce();
 
@@ -132,15 +143,12 @@ Terminal::Terminal() : escapeDelay_(escapeDelayFromEnvironment()) {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
-  curs_set(0);
-  shownVisibility_ = 0;
-  cursorShapes_ = terminalTakesCursorShapes();
+  const CursorStyle cursorStyle = cursorStyleOfTerminal();
+  output_.start(cursorStyle);
 
-  prepareCrashRestore(cursorShapes_);
+  prepareCrashRestore(cursorResetBytes(cursorStyle));
   installHandlers();
-  takeSize();
-  lastPresent_ = Clock::now();
-  lastByte_ = lastPresent_;
+  output_.takeSize();
 }
 
 Terminal::~Terminal() { restore(); }
@@ -148,33 +156,42 @@ Terminal::~Terminal() { restore(); }
 void Terminal::restore() {
   if (restored_) return;
   restored_ = true;
-  if (haveScreen_ && !tooSmall_) drawCells();
-  giveBack();
+  output_.finish();
   delscreen(screen_);
   screen_ = nullptr;
   removeHandlers();
   setWakeWrite(-1);
-  ::close(wakeRead_);
+  input_.close();
   forgetShellModes();
 }
 
-// Gives the terminal to the shell with the last screen on it, the cursor shown
-// at column 1 of the row below the text, where the shell goes on.
-void Terminal::giveBack() {
-  const int below = rowBelowShown();
-  const int row = std::max(std::min(below, LINES) - 1, 0);
-  wmove(stdscr, row, 0);
-  curs_set(1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (shapeChanged_) writeAll(kDefaultCursorShape);
-  endwin();
-  // endwin may have put the cursor on the terminal's last line.
-  if (const char* move = capability("cup"))
-    if (const char* text = tiparm(move, row, 0)) writeAll(text);
-  // Text on the terminal's last line (a terminal of 24 rows): it scrolls up one
-  // row, or the shell would write over it.
-  if (below > LINES) writeAll("\r\n");
+void Terminal::present(const ScreenCells& cells, CursorState cursor) { output_.present(cells, cursor); }
+
+void Terminal::outputProgress(const ScreenCells& cells, CursorState cursor) {
+  output_.outputProgress(cells, cursor);
+}
+
+bool Terminal::progressDue() const { return output_.progressDue(); }
+
+void Terminal::beep() { ::beep(); }
+
+std::optional<std::string> Terminal::takenKey(std::optional<std::string> key) {
+  if (key) output_.keyTaken();
+  return key;
+}
+
+std::optional<std::string> Terminal::pollKey() {
+  handleSignals();
+  return takenKey(input_.pollKey(output_.cursorShown()));
+}
+
+std::string Terminal::waitKey() {
+  for (;;) {
+    handleSignals();
+    if (auto key = takenKey(input_.takeKey(output_.cursorShown()))) return *key;
+    if (input_.gone()) throw StopSignal{SIGHUP};
+    input_.wait(output_.cursorShown());
+  }
 }
 
 }  // namespace host

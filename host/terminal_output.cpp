@@ -1,14 +1,20 @@
 // Presenting the screen model on the terminal: the cells, the cursor and its
 // shape, and the note of a terminal too small for the screen.
 
+#include "host/terminal_output.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <string>
 
-#include "host/terminal.h"
+#include "host/cp437.h"
 #include "host/terminal_internal.h"
+#include "host/terminal_layout.h"
 
 // curses last, without its macros.
 #define NCURSES_NOMACROS
@@ -19,12 +25,8 @@ using namespace terminal_internal;
 
 namespace {
 
-// The smallest terminal the screen fits on: row 25 is always blank.
-constexpr int kLeastRows = 24;
-constexpr int kLeastColumns = kScreenColumns;
 // Long output is shown at most this often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
-constexpr std::string_view kTooSmallNote = "oac needs a terminal of at least 80x24";
 
 }  // namespace
 
@@ -37,23 +39,49 @@ void terminal_internal::writeAll(std::string_view bytes) {
   }
 }
 
-void Terminal::present(const ScreenCells& cells, CursorState cursor) {
+void TerminalOutput::chooseGlyphs() {
+  for (int code = 0; code < 256; ++code) {
+    wchar_t glyph = code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1) glyph = L'?';
+    glyphs_[code] = glyph;
+  }
+}
+
+void TerminalOutput::start(CursorStyle cursorStyle) {
+  curs_set(0);
+  shownVisibility_ = 0;
+  cursorStyle_ = cursorStyle;
+  progressFrom_ = Clock::now();
+}
+
+void TerminalOutput::present(const ScreenCells& cells, CursorState cursor) {
   wanted_ = cells;
   wantedCursor_ = cursor;
   haveScreen_ = true;
   show();
 }
 
-void Terminal::outputProgress(const ScreenCells& cells, CursorState cursor) {
-  if (Clock::now() - lastPresent_ < kProgressInterval) return;
+// Long output shows a frame once it has run for the interval since the key
+// that started it, or since the last frame; output shorter than that shows
+// only the frame of the next key wait.
+bool TerminalOutput::progressDue() const { return Clock::now() - progressFrom_ >= kProgressInterval; }
+
+void TerminalOutput::outputProgress(const ScreenCells& cells, CursorState cursor) {
+  if (!progressDue()) return;
   present(cells, cursor);
 }
 
-void Terminal::beep() { ::beep(); }
+void TerminalOutput::keyTaken() { progressFrom_ = Clock::now(); }
 
-void Terminal::show() {
-  lastPresent_ = Clock::now();
-  if (restored_) return;
+void TerminalOutput::showAgain() {
+  if (haveScreen_) show();
+}
+
+void TerminalOutput::show() {
+  progressFrom_ = Clock::now();
+  if (finished_) return;
   if (takeResized()) takeSize();
   if (tooSmall_) {
     drawTooSmallNote();
@@ -64,29 +92,25 @@ void Terminal::show() {
   wnoutrefresh(stdscr);
   doupdate();
   const CursorShape shape = tooSmall_ ? CursorShape::Hidden : wantedCursor_.shape;
-  if (cursorShapes_ && shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
+  if (shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
   if (shape != CursorShape::Hidden) shownShape_ = shape;
-  const int below = rowBelowShown();
-  keepCrashRow(std::min(below, LINES) - 1, below > LINES);
+  const ShellRow below = shellRow(rowBelowShown(), LINES);
+  keepCrashRow(below.row, below.scroll);
 }
 
-void Terminal::drawCells() {
-  const int rows = std::min(LINES, kScreenRows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const std::uint8_t code = wanted_[row][column];
-      if (shownValid_ && shown_[row][column] == code) continue;
-      const wchar_t text[2] = {glyphs_[code], L'\0'};
-      cchar_t cell;
-      setcchar(&cell, text, A_NORMAL, 0, nullptr);
-      mvwadd_wch(stdscr, row, column, &cell);  // the last corner may answer ERR; it is drawn
-      shown_[row][column] = code;
-    }
-  }
+void TerminalOutput::drawCells() {
+  forEachChangedCell(wanted_, shown_, shownValid_, std::min(LINES, kScreenRows), [&](int row, int column) {
+    const std::uint8_t code = wanted_[row][column];
+    const wchar_t text[2] = {glyphs_[code], L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, A_NORMAL, 0, nullptr);
+    mvwadd_wch(stdscr, row, column, &cell);  // the last corner may answer ERR; it is drawn
+    shown_[row][column] = code;
+  });
   shownValid_ = true;
 }
 
-void Terminal::drawTooSmallNote() {
+void TerminalOutput::drawTooSmallNote() {
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, kTooSmallNote.data(), std::min<int>(COLS, kTooSmallNote.size()));
   shownValid_ = false;
@@ -94,49 +118,65 @@ void Terminal::drawTooSmallNote() {
   shownVisibility_ = 0;
 }
 
-void Terminal::placeCursor() {
-  const int visibility = wantedCursor_.shape == CursorShape::Hidden ? 0
-                         : wantedCursor_.shape == CursorShape::Block && !cursorShapes_ ? 2
-                                                                                      : 1;
-  const int row = std::clamp(wantedCursor_.row, 1, std::min(LINES, kScreenRows)) - 1;
-  const int column = std::clamp(wantedCursor_.column, 1, kScreenColumns) - 1;
-  wmove(stdscr, row, column);
-  if (visibility != shownVisibility_) curs_set(visibility);
-  shownVisibility_ = visibility;
+void TerminalOutput::placeCursor() {
+  // Only where the terminal has no shapes of its own is the block the "very
+  // visible" cursor.
+  const CursorPlace place =
+      cursorPlace(wantedCursor_, LINES, cursorStyle_ != CursorStyle::VisibilityStrings);
+  wmove(stdscr, place.row, place.column);
+  if (place.visibility != shownVisibility_) {
+    curs_set(place.visibility);
+    // The console's normal cursor string sets its size back to the default.
+    if (cursorStyle_ == CursorStyle::ConsoleCursorSize) shownShape_ = CursorShape::Hidden;
+  }
+  shownVisibility_ = place.visibility;
 }
 
-// DECSCUSR: 4 a steady underline, 2 a steady block.
-void Terminal::writeCursorShape(CursorShape shape) {
-  writeAll(shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q");
+// In the terminal's own way; nothing for a terminal that shows one shape.
+void TerminalOutput::writeCursorShape(CursorShape shape) {
+  const std::string bytes = cursorShapeBytes(cursorStyle_, shape);
+  if (bytes.empty()) return;
+  writeAll(bytes);
   shapeChanged_ = true;
 }
 
-void Terminal::takeSize() {
+void TerminalOutput::takeSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
-  tooSmall_ = LINES < kLeastRows || COLS < kLeastColumns;
+  tooSmall_ = tooSmallForScreen(LINES, COLS);
   werase(stdscr);
   clearok(curscr, TRUE);
   shownValid_ = false;
 }
 
-// The row where the shell goes on after the end: below the cursor's line and
-// below every line that holds text.
-int Terminal::rowBelowText() const {
-  int below = wantedCursor_.column > 1 ? wantedCursor_.row + 1 : wantedCursor_.row;
-  for (int row = kScreenRows; row >= 1; --row) {
-    const auto& cells = wanted_[row - 1];
-    if (std::any_of(cells.begin(), cells.end(), [](std::uint8_t c) { return c != ' ' && c != 0; })) {
-      below = std::max(below, row + 1);
-      break;
-    }
-  }
-  return std::clamp(below, 1, kScreenRows);
+void TerminalOutput::forgetCursor() {
+  shownVisibility_ = -1;
+  shownShape_ = CursorShape::Hidden;
 }
 
-// The row below what stands on the terminal: the text of the screen, or the
-// note of a terminal too small for it.
-int Terminal::rowBelowShown() const { return tooSmall_ ? 2 : rowBelowText(); }
+int TerminalOutput::rowBelowShown() const { return host::rowBelowShown(tooSmall_, wanted_, wantedCursor_); }
+
+void TerminalOutput::giveBack() {
+  const int below = rowBelowShown();
+  const ShellRow shell = shellRow(below, LINES);
+  wmove(stdscr, shell.row, 0);
+  curs_set(1);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (shapeChanged_) writeAll(cursorResetBytes(cursorStyle_));
+  endwin();
+  // endwin may have put the cursor on the terminal's last line.
+  if (const char* move = capability("cup")) putTerminfo(tiparm(move, shell.row, 0));
+  // Text on the terminal's last line (a terminal of 24 rows): it scrolls up one
+  // row, or the shell would write over it.
+  if (shell.scroll) writeAll("\r\n");
+}
+
+void TerminalOutput::finish() {
+  if (haveScreen_ && !tooSmall_) drawCells();
+  giveBack();
+  finished_ = true;
+}
 
 }  // namespace host

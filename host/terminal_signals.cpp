@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "host/terminal_internal.h"
 
@@ -22,11 +25,10 @@ namespace {
 
 // --- What the signal handlers share with the program. A handler only sets a
 // flag and wakes the key wait through the self-pipe; the wait does the work.
-volatile sig_atomic_t stopSignal = 0;
+// (The stop signals' note lives in host/stop_signals.cpp.)
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t suspendAsked = 0;
 volatile sig_atomic_t continued = 0;
-int wakeWrite = -1;
 
 // Written before the handlers are installed, read only by the crash handler:
 // what gives a terminal back without curses, in async-signal-safe calls.
@@ -39,19 +41,8 @@ std::size_t rowMoveLengths[kScreenRows] = {};
 volatile sig_atomic_t crashRow = 0;  // the row below the last text, from 0
 volatile sig_atomic_t crashScroll = 0;  // that row lies below the terminal's last
 
-void wake() {
-  const int saved = errno;
-  const char byte = 0;
-  if (wakeWrite >= 0) {
-    [[maybe_unused]] const auto ignored = ::write(wakeWrite, &byte, 1);
-  }
-  errno = saved;
-}
+void wake() { wakeKeyWait(); }
 
-void onStop(int signal) {
-  stopSignal = signal;
-  wake();
-}
 void onResize(int) {
   resized = 1;
   wake();
@@ -81,8 +72,7 @@ void onCrash(int signal) {
   std::raise(signal);
 }
 
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 void handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
@@ -92,12 +82,27 @@ void handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   sigaction(signal, &action, nullptr);
 }
 
-void append(char* buffer, std::size_t size, std::size_t& length, const char* text) {
-  if (!text) return;
-  const std::size_t n = std::strlen(text);
-  if (length + n > size) return;
-  std::memcpy(buffer + length, text, n);
-  length += n;
+void append(char* buffer, std::size_t size, std::size_t& length, std::string_view text) {
+  if (length + text.size() > size) return;
+  std::memcpy(buffer + length, text.data(), text.size());
+  length += text.size();
+}
+
+// A terminfo string as tputs gives it out, its padding honoured: the crash
+// handler cannot call tputs itself. tputs takes no context, so its output is
+// gathered here, only while the crash path is prepared.
+std::string* expanding = nullptr;
+int gather(int c) {
+  expanding->push_back(static_cast<char>(c));
+  return c;
+}
+std::string expanded(const char* text) {
+  std::string bytes;
+  if (!text) return bytes;
+  expanding = &bytes;
+  tputs(text, 1, gather);
+  expanding = nullptr;
+  return bytes;
 }
 
 }  // namespace
@@ -108,26 +113,27 @@ void keepShellModes() {
 
 void forgetShellModes() { haveShellModes = 0; }
 
-void setWakeWrite(int fd) { wakeWrite = fd; }
+void setWakeWrite(int fd) { setWakeDescriptor(fd); }
 
-void prepareCrashRestore(bool cursorShapes) {
-  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("sgr0"));
-  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("cnorm"));
-  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("rmkx"));
-  if (cursorShapes) append(crashRestore, sizeof crashRestore, crashRestoreLength, kDefaultCursorShape.data());
+void prepareCrashRestore(std::string_view cursorReset) {
+  crashRestoreLength = 0;
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, expanded(capability("sgr0")));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, expanded(capability("cnorm")));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, expanded(capability("rmkx")));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, cursorReset);
   if (const char* move = capability("cup")) {
     for (int row = 0; row < kScreenRows; ++row) {
       const char* text = tiparm(move, row, 0);
       if (!text) continue;
       std::size_t length = 0;
-      append(rowMoves[row], sizeof rowMoves[row], length, text);
+      append(rowMoves[row], sizeof rowMoves[row], length, expanded(text));
       rowMoveLengths[row] = length;
     }
   }
 }
 
 void installHandlers() {
-  for (int signal : kStopSignals) handle(signal, onStop);
+  catchStopSignals();
   for (int signal : kCrashSignals) handle(signal, onCrash, SA_RESETHAND | SA_NODEFER);
   handle(SIGWINCH, onResize);
   handle(SIGTSTP, onSuspend);
@@ -135,7 +141,7 @@ void installHandlers() {
 }
 
 void removeHandlers() {
-  for (int signal : kStopSignals) std::signal(signal, SIG_DFL);
+  releaseStopSignals();
   for (int signal : kCrashSignals) std::signal(signal, SIG_DFL);
   for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) std::signal(signal, SIG_DFL);
 }
@@ -157,7 +163,7 @@ namespace host {
 using namespace terminal_internal;
 
 void Terminal::handleSignals() {
-  if (stopSignal) throw StopSignal{stopSignal};
+  throwIfStopped();
   if (suspendAsked) {
     suspendAsked = 0;
     suspend();
@@ -168,23 +174,22 @@ void Terminal::handleSignals() {
     // the end of curses before the stop took the keypad out of its transmit mode.
     reset_prog_mode();
     keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
-    takeSize();
-    if (haveScreen_) show();
+    output_.takeSize();
+    output_.showAgain();
   }
-  if (resized && haveScreen_) show();
+  if (resized) output_.showAgain();
 }
 
 // Ctrl-Z is a key; this is a stop asked from outside (SIGTSTP). The terminal is
 // given back until the shell continues the program.
 void Terminal::suspend() {
-  giveBack();
+  output_.giveBack();
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
   // Continued.
   handle(SIGTSTP, onSuspend);
   reset_prog_mode();
-  shownVisibility_ = -1;
-  shownShape_ = CursorShape::Hidden;
+  output_.forgetCursor();
   continued = 1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/dos_name.h"
+#include "host/key_codes.h"
 
 namespace oac {
 namespace {
@@ -49,7 +50,8 @@ const PathCase kPathCases[] = {
     {" :WELLS.OAC", nullptr},
     {"::WELLS.OAC", nullptr},                 // the drive key was the colon
     {"AB:WELLS.OAC", nullptr},
-    {std::string("\0H:WELLS.OAC", 11), nullptr},  // an extended key at the drive prompt
+    // an extended key at the drive prompt
+    {host::scanKey(host::ScanCode::kUp) + ":WELLS.OAC", nullptr},
     {"WELLS.OAC", nullptr},                   // no drive at all
 };
 

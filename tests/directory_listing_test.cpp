@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/failures.h"
+#include "host/key_codes.h"
 #include "tests/support/faulty_disk.h"
 #include "tests/support/test_program.h"
 
@@ -81,7 +82,7 @@ TEST(DirectoryListing, NoMatchingFileIsFileNotFound) {
 
 TEST(DirectoryListing, ADriveTextThatNamesNoDriveIsFileNotFound) {
   for (std::string drive : {std::string("5"), std::string("Z"), std::string(" "), std::string(":"),
-                            std::string("\0;", 2), std::string("AB")}) {
+                            host::scanKey(host::ScanCode::kF1), std::string("AB")}) {
     TestProgram test;
     ASSERT_EQ(list(test, {"WELLS.OAC"}, drive + ":*.OAC"), Ending::Failure);
     EXPECT_EQ(test.failure->code, FailureCode::FileNotFound);

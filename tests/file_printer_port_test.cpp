@@ -30,7 +30,7 @@ TEST(FilePrinterPort, AppendsToTheFile) {
   {
     FilePrinterPort port(folder.path() / "LPT1.TXT");
     EXPECT_EQ(sendAll(port, "LINE 1\r\nLINE 2\r\n"), PrinterStatus::Ready);
-    EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+    EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
   }
   EXPECT_EQ(folder.read("LPT1.TXT"), "OLD\r\nLINE 1\r\nLINE 2\r\n");
 }
@@ -39,7 +39,7 @@ TEST(FilePrinterPort, CreatesTheFileOnlyAtTheFirstByte) {
   TempFolder folder;
   const auto path = folder.path() / "LPT1.TXT";
   FilePrinterPort port(path);
-  EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+  EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(port.send('A'), PrinterStatus::Ready);
   ASSERT_TRUE(std::filesystem::exists(path));
@@ -53,17 +53,56 @@ TEST(FilePrinterPort, EachLineIsInTheFileAtItsLineFeed) {
   FilePrinterPort port(folder.path() / "LPT1.TXT");
   EXPECT_EQ(sendAll(port, "FIRST\r\nSECO"), PrinterStatus::Ready);
   EXPECT_EQ(folder.read("LPT1.TXT"), "FIRST\r\n");
-  EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+  EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
   EXPECT_EQ(folder.read("LPT1.TXT"), "FIRST\r\nSECO");
   EXPECT_EQ(sendAll(port, "ND\r\n"), PrinterStatus::Ready);
   EXPECT_EQ(folder.read("LPT1.TXT"), "FIRST\r\nSECOND\r\n");
+}
+
+// Between two listings the file is deleted, or moved away as a log rotation
+// does: the second listing is in a new file of the same name.
+TEST(FilePrinterPort, EachListingOpensTheFileAnew) {
+  for (const bool rotate : {false, true}) {
+    TempFolder folder;
+    const auto path = folder.path() / "LPT1.TXT";
+    FilePrinterPort port(path);
+    EXPECT_EQ(sendAll(port, "FIRST LISTING\r\n"), PrinterStatus::Ready);
+    EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
+    if (rotate)
+      std::filesystem::rename(path, folder.path() / "LPT1.TXT.1");
+    else
+      std::filesystem::remove(path);
+    EXPECT_EQ(sendAll(port, "SECOND LISTING\r\n"), PrinterStatus::Ready);
+    EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
+    EXPECT_EQ(folder.read("LPT1.TXT"), "SECOND LISTING\r\n") << "rotated: " << rotate;
+    if (rotate) EXPECT_EQ(folder.read("LPT1.TXT.1"), "FIRST LISTING\r\n");
+  }
+}
+
+// The port holds no descriptor between listings.
+TEST(FilePrinterPort, TheFileIsClosedWhenTheListingEnds) {
+  TempFolder folder;
+  const auto path = folder.path() / "LPT1.TXT";
+  FilePrinterPort port(path);
+  auto openCount = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ignored;
+      if (std::filesystem::read_symlink(entry.path(), ignored) == path) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(sendAll(port, "LINE\r\n"), PrinterStatus::Ready);
+  EXPECT_EQ(openCount(), 1);
+  EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
+  EXPECT_EQ(openCount(), 0);
 }
 
 TEST(FilePrinterPort, NoPortAnswersEveryByteWithNoPort) {
   FilePrinterPort port(std::nullopt);
   EXPECT_EQ(port.send('A'), PrinterStatus::NoPort);
   EXPECT_EQ(port.send('\n'), PrinterStatus::NoPort);
-  EXPECT_EQ(port.flush(), PrinterStatus::Ready);
+  EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
 }
 
 TEST(FilePrinterPort, AFullDeviceIsOutOfPaper) {

@@ -12,7 +12,12 @@ using host::KeyDecoder;
 using host::kUnmappable;
 using Keys = std::vector<std::string>;
 
-std::string key(int scanCode) { return host::scanKey(scanCode); }
+using S = host::ScanCode;
+using E = host::EditCode;
+
+std::string key(S scanCode) { return host::scanKey(scanCode); }
+std::string code(E c) { return host::codeKey(c); }
+// A character of code page 437, or a control character the editor does not name.
 std::string code(int c) { return std::string(1, static_cast<char>(c)); }
 
 struct SequenceCase {
@@ -26,101 +31,101 @@ const SequenceCase kSequences[] = {
     {"a", "a", "letter"},
     {"Z", "Z", "capital"},
     {" ", " ", "blank"},
-    {"\r", code(13), "Enter"},
-    {"\x7f", code(8), "Backspace as DEL"},
-    {"\b", code(8), "Backspace as Ctrl-H"},
-    {"\t", code(9), "Tab"},
-    {"\x03", code(3), "Ctrl-C"},
+    {"\r", code(E::kEnter), "Enter"},
+    {"\x7f", code(E::kBackspace), "Backspace as DEL"},
+    {"\b", code(E::kBackspace), "Backspace as Ctrl-H"},
+    {"\t", code(E::kTab), "Tab"},
+    {"\x03", code(E::kBreak), "Ctrl-C"},
     {"\x01", code(1), "Ctrl-A"},
-    {"\x12", code(18), "Ctrl-R"},
-    {"\n", code(10), "Ctrl-J"},
+    {"\x12", code(E::kInsert), "Ctrl-R"},
+    {"\n", code(E::kLineFeed), "Ctrl-J"},
     {"\x1a", code(26), "Ctrl-Z"},
-    {"\x1c", code(28), "Ctrl-backslash"},
-    {"\x1f", code(31), "Ctrl-underscore"},
-    {"\x1b", code(27), "Esc alone"},
+    {"\x1c", code(E::kRight), "Ctrl-backslash"},
+    {"\x1f", code(E::kDown), "Ctrl-underscore"},
+    {"\x1b", code(E::kEscape), "Esc alone"},
     // cursor keys: xterm normal and application mode, rxvt, linux console
-    {"\x1b[A", key(72), "Up"},
-    {"\x1b[B", key(80), "Down"},
-    {"\x1b[C", key(77), "Right"},
-    {"\x1b[D", key(75), "Left"},
-    {"\x1bOA", key(72), "Up, application mode"},
-    {"\x1bOB", key(80), "Down, application mode"},
-    {"\x1bOC", key(77), "Right, application mode"},
-    {"\x1bOD", key(75), "Left, application mode"},
-    {"\x1b[H", key(71), "Home, xterm"},
-    {"\x1b[F", key(79), "End, xterm"},
-    {"\x1bOH", key(71), "Home, application mode"},
-    {"\x1bOF", key(79), "End, application mode"},
-    {"\x1b[1~", key(71), "Home, linux console and tmux"},
-    {"\x1b[4~", key(79), "End, linux console and tmux"},
-    {"\x1b[7~", key(71), "Home, rxvt"},
-    {"\x1b[8~", key(79), "End, rxvt"},
-    {"\x1b[2~", key(82), "Ins"},
-    {"\x1b[3~", key(83), "Del"},
-    {"\x1b[5~", key(73), "PgUp"},
-    {"\x1b[6~", key(81), "PgDn"},
+    {"\x1b[A", key(S::kUp), "Up"},
+    {"\x1b[B", key(S::kDown), "Down"},
+    {"\x1b[C", key(S::kRight), "Right"},
+    {"\x1b[D", key(S::kLeft), "Left"},
+    {"\x1bOA", key(S::kUp), "Up, application mode"},
+    {"\x1bOB", key(S::kDown), "Down, application mode"},
+    {"\x1bOC", key(S::kRight), "Right, application mode"},
+    {"\x1bOD", key(S::kLeft), "Left, application mode"},
+    {"\x1b[H", key(S::kHome), "Home, xterm"},
+    {"\x1b[F", key(S::kEnd), "End, xterm"},
+    {"\x1bOH", key(S::kHome), "Home, application mode"},
+    {"\x1bOF", key(S::kEnd), "End, application mode"},
+    {"\x1b[1~", key(S::kHome), "Home, linux console and tmux"},
+    {"\x1b[4~", key(S::kEnd), "End, linux console and tmux"},
+    {"\x1b[7~", key(S::kHome), "Home, rxvt"},
+    {"\x1b[8~", key(S::kEnd), "End, rxvt"},
+    {"\x1b[2~", key(S::kInsert), "Ins"},
+    {"\x1b[3~", key(S::kDelete), "Del"},
+    {"\x1b[5~", key(S::kPageUp), "PgUp"},
+    {"\x1b[6~", key(S::kPageDown), "PgDn"},
     // Ctrl + keys: xterm's modifier parameter, rxvt's forms
-    {"\x1b[1;5D", key(115), "Ctrl+Left"},
-    {"\x1b[1;5C", key(116), "Ctrl+Right"},
-    {"\x1b[1;5F", key(117), "Ctrl+End"},
-    {"\x1b[1;5H", key(119), "Ctrl+Home"},
-    {"\x1b[6;5~", key(118), "Ctrl+PgDn"},
-    {"\x1b[5;5~", key(132), "Ctrl+PgUp"},
-    {"\x1b[4;5~", key(117), "Ctrl+End, tmux"},
-    {"\x1b[1;5~", key(119), "Ctrl+Home, tmux"},
-    {"\x1b[1;5A", key(141), "Ctrl+Up"},
-    {"\x1b[1;5B", key(145), "Ctrl+Down"},
-    {"\x1b[5D", key(115), "Ctrl+Left, old xterm"},
-    {"\x1bO5D", key(115), "Ctrl+Left, SS3 with modifier"},
-    {"\x1bOd", key(115), "Ctrl+Left, rxvt"},
-    {"\x1bOc", key(116), "Ctrl+Right, rxvt"},
-    {"\x1b[8^", key(117), "Ctrl+End, rxvt"},
-    {"\x1b[7^", key(119), "Ctrl+Home, rxvt"},
-    {"\x1b[6^", key(118), "Ctrl+PgDn, rxvt"},
-    {"\x1b[1;2A", key(72), "Shift+Up is Up"},
-    {"\x1b[a", key(72), "Shift+Up, rxvt"},
-    {"\x1b[2$", key(82), "Shift+Ins, rxvt"},
-    {"\x1b[1;3D", key(155), "Alt+Left"},
-    {"\x1b\x1b[D", key(155), "Alt+Left, rxvt"},
-    {"\x1b[1;7D", key(115), "Ctrl+Alt+Left counts as Ctrl"},
+    {"\x1b[1;5D", key(S::kCtrlLeft), "Ctrl+Left"},
+    {"\x1b[1;5C", key(S::kCtrlRight), "Ctrl+Right"},
+    {"\x1b[1;5F", key(S::kCtrlEnd), "Ctrl+End"},
+    {"\x1b[1;5H", key(S::kCtrlHome), "Ctrl+Home"},
+    {"\x1b[6;5~", key(S::kCtrlPageDown), "Ctrl+PgDn"},
+    {"\x1b[5;5~", key(S::kCtrlPageUp), "Ctrl+PgUp"},
+    {"\x1b[4;5~", key(S::kCtrlEnd), "Ctrl+End, tmux"},
+    {"\x1b[1;5~", key(S::kCtrlHome), "Ctrl+Home, tmux"},
+    {"\x1b[1;5A", key(S::kCtrlUp), "Ctrl+Up"},
+    {"\x1b[1;5B", key(S::kCtrlDown), "Ctrl+Down"},
+    {"\x1b[5D", key(S::kCtrlLeft), "Ctrl+Left, old xterm"},
+    {"\x1bO5D", key(S::kCtrlLeft), "Ctrl+Left, SS3 with modifier"},
+    {"\x1bOd", key(S::kCtrlLeft), "Ctrl+Left, rxvt"},
+    {"\x1bOc", key(S::kCtrlRight), "Ctrl+Right, rxvt"},
+    {"\x1b[8^", key(S::kCtrlEnd), "Ctrl+End, rxvt"},
+    {"\x1b[7^", key(S::kCtrlHome), "Ctrl+Home, rxvt"},
+    {"\x1b[6^", key(S::kCtrlPageDown), "Ctrl+PgDn, rxvt"},
+    {"\x1b[1;2A", key(S::kUp), "Shift+Up is Up"},
+    {"\x1b[a", key(S::kUp), "Shift+Up, rxvt"},
+    {"\x1b[2$", key(S::kInsert), "Shift+Ins, rxvt"},
+    {"\x1b[1;3D", key(S::kAltLeft), "Alt+Left"},
+    {"\x1b\x1b[D", key(S::kAltLeft), "Alt+Left, rxvt"},
+    {"\x1b[1;7D", key(S::kCtrlLeft), "Ctrl+Alt+Left counts as Ctrl"},
     // function keys
-    {"\x1bOP", key(59), "F1"},
-    {"\x1bOQ", key(60), "F2"},
-    {"\x1bOR", key(61), "F3"},
-    {"\x1bOS", key(62), "F4"},
-    {"\x1b[11~", key(59), "F1, rxvt"},
-    {"\x1b[12~", key(60), "F2, rxvt"},
-    {"\x1b[13~", key(61), "F3, rxvt"},
-    {"\x1b[14~", key(62), "F4, rxvt"},
-    {"\x1b[15~", key(63), "F5"},
-    {"\x1b[17~", key(64), "F6"},
-    {"\x1b[18~", key(65), "F7"},
-    {"\x1b[19~", key(66), "F8"},
-    {"\x1b[20~", key(67), "F9"},
-    {"\x1b[21~", key(68), "F10"},
-    {"\x1b[23~", key(133), "F11"},
-    {"\x1b[24~", key(134), "F12"},
-    {"\x1b[[A", key(59), "F1, linux console"},
-    {"\x1b[[B", key(60), "F2, linux console"},
-    {"\x1b[[E", key(63), "F5, linux console"},
-    {"\x1b[1;2P", key(84), "Shift+F1"},
-    {"\x1b[15;5~", key(98), "Ctrl+F5"},
-    {"\x1b[Z", key(15), "Shift+Tab"},
+    {"\x1bOP", key(S::kF1), "F1"},
+    {"\x1bOQ", key(S::kF2), "F2"},
+    {"\x1bOR", key(S::kF3), "F3"},
+    {"\x1bOS", key(S::kF4), "F4"},
+    {"\x1b[11~", key(S::kF1), "F1, rxvt"},
+    {"\x1b[12~", key(S::kF2), "F2, rxvt"},
+    {"\x1b[13~", key(S::kF3), "F3, rxvt"},
+    {"\x1b[14~", key(S::kF4), "F4, rxvt"},
+    {"\x1b[15~", key(S::kF5), "F5"},
+    {"\x1b[17~", key(S::kF6), "F6"},
+    {"\x1b[18~", key(S::kF7), "F7"},
+    {"\x1b[19~", key(S::kF8), "F8"},
+    {"\x1b[20~", key(S::kF9), "F9"},
+    {"\x1b[21~", key(S::kF10), "F10"},
+    {"\x1b[23~", key(S::kF11), "F11"},
+    {"\x1b[24~", key(S::kF12), "F12"},
+    {"\x1b[[A", key(S::kF1), "F1, linux console"},
+    {"\x1b[[B", key(S::kF2), "F2, linux console"},
+    {"\x1b[[E", key(S::kF5), "F5, linux console"},
+    {"\x1b[1;2P", key(S::kShiftF1), "Shift+F1"},
+    {"\x1b[15;5~", key(S::kCtrlF5), "Ctrl+F5"},
+    {"\x1b[Z", key(S::kBackTab), "Shift+Tab"},
     // Alt + a character: the PC's code 0 and scan code
-    {"\x1bq", key(16), "Alt+Q"},
-    {"\x1b" "a", key(30), "Alt+A"},
-    {"\x1bM", key(50), "Alt+M, shifted"},
-    {"\x1bl", key(38), "Alt+L"},
-    {"\x1bz", key(44), "Alt+Z"},
-    {"\x1b" "1", key(120), "Alt+1"},
-    {"\x1b" "0", key(129), "Alt+0"},
-    {"\x1b=", key(131), "Alt+="},
-    {"\x1b\r", key(28), "Alt+Enter"},
-    {"\x1b\x7f", key(14), "Alt+Backspace"},
-    {"\x1b[", key(26), "Alt+[ (nothing follows the bracket)"},
-    {"\x1bO", key(24), "Alt+O (nothing follows)"},
+    {"\x1bq", key(S::kAltQ), "Alt+Q"},
+    {"\x1b" "a", key(S::kAltA), "Alt+A"},
+    {"\x1bM", key(S::kAltM), "Alt+M, shifted"},
+    {"\x1bl", key(S::kAltL), "Alt+L"},
+    {"\x1bz", key(S::kAltZ), "Alt+Z"},
+    {"\x1b" "1", key(S::kAlt1), "Alt+1"},
+    {"\x1b" "0", key(S::kAlt0), "Alt+0"},
+    {"\x1b=", key(S::kAltEquals), "Alt+="},
+    {"\x1b\r", key(S::kAltEnter), "Alt+Enter"},
+    {"\x1b\x7f", key(S::kAltBackspace), "Alt+Backspace"},
+    {"\x1b[", key(S::kAltLeftBracket), "Alt+[ (nothing follows the bracket)"},
+    {"\x1bO", key(S::kAltO), "Alt+O (nothing follows)"},
     // the keypad in application mode
-    {"\x1bOM", code(13), "keypad Enter"},
+    {"\x1bOM", code(E::kEnter), "keypad Enter"},
     {"\x1bOp", "0", "keypad 0"},
     {"\x1bOy", "9", "keypad 9"},
     {"\x1bOk", "+", "keypad +"},
@@ -143,7 +148,7 @@ TEST(KeyDecoder, EachSequenceGivesItsKey) {
     EXPECT_EQ(decodeKeys(c.bytes), Keys{c.key}) << c.what;
 }
 
-TEST(KeyDecoder, NulIsCtrl2) { EXPECT_EQ(decodeKeys(std::string(1, '\0')), Keys{key(3)}); }
+TEST(KeyDecoder, NulIsCtrl2) { EXPECT_EQ(decodeKeys(std::string(1, '\0')), Keys{key(S::kCtrl2)}); }
 
 TEST(KeyDecoder, EachSequenceSurvivesEverySplit) {
   for (const SequenceCase& c : kSequences) {
@@ -162,24 +167,25 @@ TEST(KeyDecoder, EachSequenceSurvivesEverySplit) {
 
 TEST(KeyDecoder, KeysInARowComeOldestFirst) {
   EXPECT_EQ(decodeKeys("ab\x1b[A\r\x1bOP\x7f"),
-            (Keys{"a", "b", key(72), code(13), key(59), code(8)}));
-  EXPECT_EQ(decodeKeys("\xc3\xa9\x1b[1;5D" "x"), (Keys{code(0x82), key(115), "x"}));
+            (Keys{"a", "b", key(S::kUp), code(E::kEnter), key(S::kF1), code(E::kBackspace)}));
+  EXPECT_EQ(decodeKeys("\xc3\xa9\x1b[1;5D" "x"), (Keys{code(0x82), key(S::kCtrlLeft), "x"}));
 }
 
 TEST(KeyDecoder, ALoneEscWaitsForTheDelay) {
   KeyDecoder decoder;
   EXPECT_TRUE(decoder.feed("\x1b").empty());
   EXPECT_TRUE(decoder.pending());
-  EXPECT_EQ(decoder.timeout(), Keys{code(27)});
+  EXPECT_EQ(decoder.timeout(), Keys{code(E::kEscape)});
   EXPECT_FALSE(decoder.pending());
   EXPECT_TRUE(decoder.timeout().empty());
 }
 
 TEST(KeyDecoder, EscBeforeAnotherEscOrAControlIsTheEscKey) {
-  EXPECT_EQ(decodeKeys("\x1b\x1b"), (Keys{code(27), code(27)}));
-  EXPECT_EQ(decodeKeys("\x1b\x1b\x1b"), (Keys{code(27), code(27), code(27)}));
-  EXPECT_EQ(decodeKeys("\x1b\x03"), (Keys{code(27), code(3)}));
-  EXPECT_EQ(decodeKeys("\x1b\xc3\xa9"), (Keys{code(27), code(0x82)}));
+  EXPECT_EQ(decodeKeys("\x1b\x1b"), (Keys{code(E::kEscape), code(E::kEscape)}));
+  const std::string esc = code(E::kEscape);
+  EXPECT_EQ(decodeKeys("\x1b\x1b\x1b"), (Keys{esc, esc, esc}));
+  EXPECT_EQ(decodeKeys("\x1b\x03"), (Keys{code(E::kEscape), code(E::kBreak)}));
+  EXPECT_EQ(decodeKeys("\x1b\xc3\xa9"), (Keys{code(E::kEscape), code(0x82)}));
 }
 
 TEST(KeyDecoder, UnknownSequencesGiveNoKeyAndNoStrayCharacters) {
@@ -196,8 +202,8 @@ TEST(KeyDecoder, AnUnknownSequenceDoesNotSwallowTheNextKey) {
   EXPECT_EQ(decodeKeys("\x1b[99~a"), Keys{"a"});
   EXPECT_EQ(decodeKeys("\x1b[200~x\x1b[201~"), Keys{"x"});  // a bracketed paste
   // A sequence broken off by a new one: the new one still counts.
-  EXPECT_EQ(decodeKeys("\x1b[1;\x1b[A"), Keys{key(72)});
-  EXPECT_EQ(decodeKeys("\x1b[12\r"), Keys{code(13)});
+  EXPECT_EQ(decodeKeys("\x1b[1;\x1b[A"), Keys{key(S::kUp)});
+  EXPECT_EQ(decodeKeys("\x1b[12\r"), Keys{code(E::kEnter)});
 }
 
 TEST(KeyDecoder, BrokenUtf8GivesNoKey) {
@@ -207,7 +213,7 @@ TEST(KeyDecoder, BrokenUtf8GivesNoKey) {
   EXPECT_TRUE(decodeKeys("\xed\xa0\x80").empty());      // surrogate
   EXPECT_TRUE(decodeKeys("\xc3").empty());              // cut short at the end
   EXPECT_EQ(decodeKeys("\xc3" "a"), Keys{"a"});          // cut short by a new key
-  EXPECT_EQ(decodeKeys("\xe2\x96" "\x1b[A"), Keys{key(72)});
+  EXPECT_EQ(decodeKeys("\xe2\x96" "\x1b[A"), Keys{key(S::kUp)});
 }
 
 TEST(KeyDecoder, AnUnfinishedUtf8CharacterWaitsForItsRest) {

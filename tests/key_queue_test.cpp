@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "host/key_codes.h"
+
 namespace host {
 namespace {
 
@@ -16,8 +18,9 @@ std::vector<std::string> drain(KeyQueue& queue) {
 TEST(KeyQueue, KeysComeOldestFirst) {
   KeyQueue queue;
   for (const char* key : {"1", "A", "\r"}) queue.push(key);
-  queue.push(std::string{'\0', 72});
-  EXPECT_EQ(drain(queue), (std::vector<std::string>{"1", "A", "\r", std::string{'\0', 72}}));
+  const std::string up = scanKey(ScanCode::kUp);
+  queue.push(up);
+  EXPECT_EQ(drain(queue), (std::vector<std::string>{"1", "A", "\r", up}));
   EXPECT_TRUE(queue.empty());
 }
 

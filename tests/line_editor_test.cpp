@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "console/failures.h"
+#include "host/key_codes.h"
 #include "tests/support/console_fixture.h"
 
 namespace oac {
 namespace {
 
-constexpr int kLeft = 75, kRight = 77, kIns = 82, kDel = 83, kEnd = 79, kCtrlEnd = 117;
-constexpr int kHome = 71, kUp = 72, kF1 = 59, kPgUp = 73;
+using S = host::ScanCode;
+using host::scanKey;
+constexpr S kLeft = S::kLeft, kRight = S::kRight, kIns = S::kInsert, kDel = S::kDelete,
+            kEnd = S::kEnd, kCtrlEnd = S::kCtrlEnd, kHome = S::kHome, kUp = S::kUp, kF1 = S::kF1,
+            kPgUp = S::kPageUp;
 
 class LineEditorTest : public ::testing::Test, protected testing::ConsoleFixture {
  protected:
@@ -122,7 +126,7 @@ TEST_F(LineEditorTest, EndAndCursorRightStopAtTheEnd) {
 
 TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothing) {
   keys.type("AB");
-  keys.scan(kF1).scan(kPgUp).scan(kHome).scan(kUp).scan(28);
+  keys.scan(kF1).scan(kPgUp).scan(kHome).scan(kUp).scan(S::kAltEnter);
   keys.type("\x0a");  // Ctrl-J
   keys.type("\r");
   EXPECT_EQ(edit(), "AB");
@@ -145,45 +149,44 @@ struct KeyCase {
   bool insertStaysOn;  // the block cursor is still shown before Enter
 };
 
-std::string scanKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-
 const std::vector<KeyCase>& keyCases() {
   const std::string refused = "ABxyCD";  // insertMode still on
   static const std::vector<KeyCase> cases = {
-      {"cursor left", scanKey(75), "AxyD", 0, false},
+      {"cursor left", scanKey(S::kLeft), "AxyD", 0, false},
       {"code 29", "\x1d", "AxyD", 0, false},
-      {"cursor right", scanKey(77), "ABCxy", 0, false},
+      {"cursor right", scanKey(S::kRight), "ABCxy", 0, false},
       {"code 28", "\x1c", "ABCxy", 0, false},
-      {"Ctrl + cursor right", scanKey(116), refused, 1, true},
+      {"Ctrl + cursor right", scanKey(S::kCtrlRight), refused, 1, true},
       {"Ctrl-F", "\x06", refused, 1, true},
-      {"Ctrl + cursor left", scanKey(115), refused, 1, true},
+      {"Ctrl + cursor left", scanKey(S::kCtrlLeft), refused, 1, true},
       {"Ctrl-B", "\x02", refused, 1, true},
-      {"Ctrl + PgDn acts as code 1, a typed character", scanKey(118), "AB\x01xyCD", 0, true},
+      {"Ctrl + PgDn acts as code 1, a typed character", scanKey(S::kCtrlPageDown), "AB\x01xyCD", 0,
+       true},
       {"Ctrl-A", "\x01", "AB\x01xyCD", 0, true},
-      {"Ins", scanKey(82), "ABxy", 0, false},
+      {"Ins", scanKey(S::kInsert), "ABxy", 0, false},
       {"Ctrl-R", "\x12", "ABxy", 0, false},
-      {"Del", scanKey(83), "ABxyD", 0, true},
+      {"Del", scanKey(S::kDelete), "ABxyD", 0, true},
       {"code 127", "\x7f", "ABxyD", 0, true},
       {"Backspace", "\b", "AxyCD", 0, true},
-      {"End", scanKey(79), "ABCDxy", 0, false},
+      {"End", scanKey(S::kEnd), "ABCDxy", 0, false},
       {"Ctrl-N", "\x0e", "ABCDxy", 0, false},
-      {"Ctrl + End", scanKey(117), "ABxy", 0, false},
+      {"Ctrl + End", scanKey(S::kCtrlEnd), "ABxy", 0, false},
       {"Ctrl-E", "\x05", "ABxy", 0, false},
       {"Esc", "\x1b", "xy", 0, false},
-      {"Home", scanKey(71), refused, 1, true},
+      {"Home", scanKey(S::kHome), refused, 1, true},
       {"Ctrl-K", "\x0b", refused, 1, true},
-      {"Ctrl + Home", scanKey(119), refused, 1, true},
+      {"Ctrl + Home", scanKey(S::kCtrlHome), refused, 1, true},
       {"Ctrl-L", "\x0c", refused, 1, true},
-      {"cursor up", scanKey(72), refused, 1, true},
+      {"cursor up", scanKey(S::kUp), refused, 1, true},
       {"code 30", "\x1e", refused, 1, true},
-      {"cursor down", scanKey(80), refused, 1, true},
+      {"cursor down", scanKey(S::kDown), refused, 1, true},
       {"code 31", "\x1f", refused, 1, true},
-      {"code 0 with scan code 28", scanKey(28), refused, 1, true},
+      {"code 0 with scan code 28", scanKey(S::kAltEnter), refused, 1, true},
       {"Ctrl-J", "\x0a", refused, 1, true},
-      {"F1", scanKey(59), refused, 1, true},
-      {"PgUp", scanKey(73), refused, 1, true},
-      {"PgDn", scanKey(81), refused, 1, true},
-      {"Alt-X", scanKey(45), refused, 1, true},
+      {"F1", scanKey(S::kF1), refused, 1, true},
+      {"PgUp", scanKey(S::kPageUp), refused, 1, true},
+      {"PgDn", scanKey(S::kPageDown), refused, 1, true},
+      {"Alt-X", scanKey(S::kAltX), refused, 1, true},
       {"Tab: blanks up to column 8, inserted", "\t", "AB     xyCD", 0, true},
       {"Ctrl-I", "\x09", "AB     xyCD", 0, true},
       {"any other key is typed", "Q", "ABQxyCD", 0, true},

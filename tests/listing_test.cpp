@@ -27,7 +27,7 @@ Ending listOn(TestProgram& t, Destination destination) {
 TEST(FullListing, WorkedExampleOnTheScreenWaitsForTheSpaceBar) {
   TestProgram t;
   testing::putRecords(t.program, {workedExample()});
-  t.keys.type("x\rq").scan(72).type(" ");
+  t.keys.type("x\rq").scan(host::ScanCode::kUp).type(" ");
   ASSERT_EQ(listOn(t, Destination::Screen), Ending::Returned);
   EXPECT_EQ(t.keys.remaining(), 0u);
 
@@ -53,6 +53,8 @@ TEST(FullListing, WorkedExampleOnPaperEndsWithAnEmptyLineAndNoWait) {
   t.console.screen().writeText("MENU");
   ASSERT_EQ(listOn(t, Destination::Printer), Ending::Returned);
   EXPECT_EQ(t.printer.bytes, testing::readFixture("listing_worked_example.prn"));
+  // The listing is one job, ended after its last byte.
+  EXPECT_EQ(t.printer.listingEnds, std::vector<std::size_t>{t.printer.bytes.size()});
   // The screen is left as it was.
   EXPECT_EQ(t.console.screen().rowText(1), "MENU");
   EXPECT_EQ(t.console.printer().column(), 1);

@@ -51,9 +51,14 @@ TEST(MainMenu, SixReturnsAtOnce) {
 
 TEST(MainMenu, KeysWithoutACommandRedrawTheMenu) {
   TestProgram t;
+  testing::FirstLineLog log;
+  t.console.screen().reportProgressTo(&log);
   // "8", letters, "0", a blank, Enter, an extended key and the break key's code 3.
-  t.keys.type("8x0 \r").scan(72).scan(59).press("\x03").type("66");
+  t.keys.type("8x0 \r").scan(host::ScanCode::kUp).scan(host::ScanCode::kF1);
+  t.keys.press("\x03").type("66");
   ASSERT_EQ(menu(t), Ending::Returned);
+  // Each of the eight keys cleared the screen and wrote the menu from its top.
+  EXPECT_EQ(log.count("SELECT A NUMBER"), 9);
   EXPECT_EQ(t.keys.remaining(), 1u);  // the first "6" left the menu
   EXPECT_EQ(t.topRows(9), kMenu);
   EXPECT_EQ(t.printer.bytes, "");

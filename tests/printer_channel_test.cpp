@@ -88,15 +88,15 @@ TEST(PrinterChannelTest, ControlCodesGoOutUnchangedAndCarriageReturnEndsTheLine)
   EXPECT_EQ(printer.column(), 2);
 }
 
-TEST(PrinterChannelTest, FlushFailureIsReported) {
+TEST(PrinterChannelTest, AFailureAtTheEndOfTheListingIsReported) {
   struct StuckPort : testing::BufferPrinter {
-    host::PrinterStatus flush() override { return host::PrinterStatus::Timeout; }
+    host::PrinterStatus endListing() override { return host::PrinterStatus::Timeout; }
   } port;
   PrinterChannel printer(port);
   printStatement(printer, {"LINE"});
   try {
-    printer.flush();
-    ADD_FAILURE() << "flush failure not reported";
+    printer.endListing();
+    ADD_FAILURE() << "a failure at the end of the listing is not reported";
   } catch (const FatalFailure& failure) {
     EXPECT_EQ(failure.code, FailureCode::DeviceTimeout);
   }

@@ -5,6 +5,7 @@
 
 #include "console/failures.h"
 #include "console/print_statement.h"
+#include "host/key_codes.h"
 #include "tests/support/console_fixture.h"
 
 namespace oac {
@@ -89,8 +90,9 @@ TEST_F(PromptedInputTest, KeysReadOneWayAreNeverSeenTheOther) {
 }
 
 TEST_F(PromptedInputTest, WaitKeyShowsTheScreenWithTheCursorHidden) {
-  keys.scan(59);
-  EXPECT_EQ(console.waitKey(), std::string("\0;", 2)) << "F1 is code 0 and its scan code";
+  keys.scan(host::ScanCode::kF1);
+  EXPECT_EQ(console.waitKey(), host::scanKey(host::ScanCode::kF1))
+      << "F1 is code 0 and its scan code";
   EXPECT_EQ(display.presents, 1);
   EXPECT_EQ(display.lastCursor.shape, host::CursorShape::Hidden);
   EXPECT_EQ(display.beeps, 0);

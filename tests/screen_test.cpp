@@ -81,5 +81,62 @@ TEST(ScreenTest, ClearBlanksEveryRowAndHomesTheCursor) {
   EXPECT_EQ(screen.column(), 1);
 }
 
+// A run of text lands exactly where its characters one by one would: across
+// the end of a row, through tabs and carriage returns, and in scrolls.
+TEST(ScreenTest, TextWrittenAsARunMatchesTheSameCharactersOneByOne) {
+  const std::string long_text(170, 'L');
+  struct RunCase {
+    int row, column;
+    std::string text;
+  };
+  const RunCase cases[] = {
+      {1, 1, "ABC"},
+      {1, 78, "ABCDE"},
+      {1, 80, "X"},
+      {1, 1, std::string(80, 'R')},
+      {3, 10, long_text},
+      {24, 75, "TAIL\tTAB\rNEXT"},
+      {24, 1, std::string(240, 'S')},
+      {2, 5, "A\x07\x01B\r\rC\t\tD"},
+      {23, 79, "\t\t\r\t"},
+      {5, 3, ""},
+  };
+  for (const RunCase& c : cases) {
+    Screen byRun;
+    Screen byChar;
+    for (Screen* screen : {&byRun, &byChar}) {
+      screen->writeText(std::string(100, '.'));  // something to scroll away
+      screen->moveCursor(c.row, c.column);
+    }
+    byRun.writeText(c.text);
+    for (char code : c.text) byChar.writeChar(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(byRun.cells(), byChar.cells()) << c.text << " at " << c.row << "," << c.column;
+    EXPECT_EQ(byRun.row(), byChar.row()) << c.text;
+    EXPECT_EQ(byRun.column(), byChar.column()) << c.text;
+    EXPECT_EQ(byRun.scrollCount(), byChar.scrollCount()) << c.text;
+  }
+}
+
+// The grid handed to the display follows every change, scrolls included.
+TEST(ScreenTest, CellsFollowWritesScrollsAndClears) {
+  Screen screen;
+  for (int i = 1; i <= 30; ++i) {
+    writeLine(screen, "ROW " + std::to_string(i));
+    screen.cells();
+  }
+  screen.writeChar('Q');
+  const host::ScreenCells& cells = screen.cells();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    std::string text(cells[row - 1].begin(), cells[row - 1].end());
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, screen.rowText(row)) << "row " << row;
+  }
+  EXPECT_EQ(screen.rowText(1), "ROW 8");
+  EXPECT_EQ(screen.cells()[23][0], 'Q');
+  screen.clear();
+  EXPECT_EQ(screen.cells()[0][0], ' ');
+  EXPECT_EQ(screen.cells()[23][0], ' ');
+}
+
 }  // namespace
 }  // namespace oac

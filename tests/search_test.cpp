@@ -146,6 +146,7 @@ TEST(Search, HitsOnPaperUseTheScreenLinesAndEndAtTheCount) {
   t.keys.type("SNM\rP");
   ASSERT_EQ(search(t), Ending::Returned);
   EXPECT_EQ(t.printer.bytes, testing::readFixture("search_worked_example.prn"));
+  EXPECT_EQ(t.printer.listingEnds, std::vector<std::size_t>{t.printer.bytes.size()});
   // The screen keeps the last hit's "PLEASE WAIT" until the menu returns.
   auto expected = std::vector<std::string>(Screen::kRows);
   expected[0] = "PLEASE WAIT";

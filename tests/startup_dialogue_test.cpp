@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/failures.h"
+#include "host/key_codes.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -155,7 +156,8 @@ TEST(StartupDialogue, FailuresOfTheNameAndTheDrive) {
       {"a nine-character name", {"A", "Y", "N", "W", "E", "L", "L", "S", "W", "E", "L", "L", "\r"},
        FailureCode::BadFileNumber},
       {"a drive that is no letter", {"5", "Y", "N", "W", "E", "L", "L", "S", "\r"}, FailureCode::BadFileNumber},
-      {"an extended key as the drive", {std::string("\0;", 2), "Y", "N", "W", "E", "L", "L", "S", "\r"},
+      {"an extended key as the drive",
+       {host::scanKey(host::ScanCode::kF1), "Y", "N", "W", "E", "L", "L", "S", "\r"},
        FailureCode::BadFileNumber},
       {"listing a drive that is no letter", {"5", "Y", "Y"}, FailureCode::FileNotFound},
   };

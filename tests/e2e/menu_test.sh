@@ -43,19 +43,19 @@ press Enter
 expect_menu
 
 # Keys the menu does not know: each clears the screen and writes the menu
-# again, and the next key still counts. The program shows a screen in progress
-# only when it last showed one 30 ms ago or more; sooner, the same menu drawn
-# over itself would write nothing. Hence the pause before each key.
+# again (the unit tests count the redraws), and the next key still counts. A
+# screen in progress is shown only 30 ms after the key that started the work,
+# so the same menu drawn over itself at once shows no cleared screen and writes
+# nothing, even after a pause before the key.
 menu_last_row="7 = SAVE CHANGES ON DISC"  # as written: curses moves over the blanks
-drawn=1
 wait_until '[ "$(sent "$menu_last_row" | wc -l)" = 1 ]' "the first menu is not written once"
 for key in 8 F1 q Up Space Enter 0 C-c; do
   sleep 0.05
   press "$key"
-  drawn=$((drawn + 1))
-  wait_until '[ "$(sent "$menu_last_row" | wc -l)" = "$drawn" ]' "the menu was not written again after $key"
   expect_menu
 done
+sleep 0.1
+[ "$(sent "$menu_last_row" | wc -l)" = 1 ] || fail "the unchanged menu was written to the terminal again"
 press 3
 wait_for "TOTAL =  3  OAC'S - SPACE TO CONTINUE"
 press Space

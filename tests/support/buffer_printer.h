@@ -1,10 +1,12 @@
 #pragma once
 // A printer port that keeps the bytes it takes and can fail on demand: the byte
 // number failAt (from 0) is answered with failure, and every byte after it too.
+// listingEnds holds the length of bytes at each end of a listing.
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/printer_port.h"
 
@@ -17,8 +19,13 @@ class BufferPrinter : public host::PrinterPort {
     bytes.push_back(static_cast<char>(byte));
     return host::PrinterStatus::Ready;
   }
+  host::PrinterStatus endListing() override {
+    listingEnds.push_back(bytes.size());
+    return host::PrinterStatus::Ready;
+  }
 
   std::string bytes;
+  std::vector<std::size_t> listingEnds;
   std::optional<std::size_t> failAt;
   host::PrinterStatus failure = host::PrinterStatus::OutOfPaper;
 };

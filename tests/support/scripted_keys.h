@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/key_codes.h"
 #include "host/key_source.h"
 
 namespace oac::testing {
@@ -20,15 +21,13 @@ class ScriptedKeys : public host::KeySource {
     for (char c : text) keys_.push_back(std::string(1, c));
     return *this;
   }
-  // One key text as it stands ("\0" "H" for cursor up).
+  // One key text as it stands (host::scanKey(host::ScanCode::kUp) for cursor up).
   ScriptedKeys& press(std::string key) {
     keys_.push_back(std::move(key));
     return *this;
   }
   // A key without a character: code 0 and the scan code.
-  ScriptedKeys& scan(int scanCode) {
-    return press(std::string{'\0', static_cast<char>(scanCode)});
-  }
+  ScriptedKeys& scan(host::ScanCode scanCode) { return press(host::scanKey(scanCode)); }
 
   std::optional<std::string> pollKey() override {
     if (keys_.empty()) return std::nullopt;

@@ -1,0 +1,57 @@
+// The limit of loading and saving: the data file read in one read, the new
+// content written to a temporary file in one write, fsync, the rename over
+// the old file and fsync of the folder: the least a crash-safe save can do.
+// Prints the median of ROUNDS rounds in milliseconds.
+//
+//   least_save FOLDER NAME ROUNDS
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool round(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  const std::string temporary = folder + "/." + name + ".new";
+  const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  fstat(in, &info);
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  const bool read_whole = read(in, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(in);
+  const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!read_whole || out < 0) return false;
+  const bool written = write(out, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool synced = fsync(out) == 0;
+  close(out);
+  if (!written || !synced || rename(temporary.c_str(), path.c_str()) != 0) return false;
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool dir_synced = dir >= 0 && fsync(dir) == 0;
+  if (dir >= 0) close(dir);
+  return dir_synced;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  const int rounds = std::atoi(argv[3]);
+  std::vector<double> ms;
+  for (int i = 0; i < rounds; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
+    if (!round(argv[1], argv[2])) return 1;
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%.4f\n", ms[ms.size() / 2]);
+  return 0;
+}

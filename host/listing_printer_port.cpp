@@ -1,0 +1,106 @@
+#include "host/listing_printer_port.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace host {
+namespace {
+
+// A line longer than this (control codes do not move the printer's column) is
+// written in parts.
+constexpr std::size_t kLongestHeldLine = 4096;
+
+using Clock = std::chrono::steady_clock;
+
+// Writes all of bytes to the non-blocking descriptor; a destination that takes
+// nothing for the time limit is a time-out. done tells how much went out.
+PrinterStatus writeWithin(int fd, const std::string& bytes, std::chrono::milliseconds limit,
+                          std::size_t& done) {
+  done = 0;
+  auto deadline = Clock::now() + limit;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      deadline = Clock::now() + limit;
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return printerStatusOf(errno);
+    // The destination does not take more now: wait until it does, within the limit.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd device{fd, POLLOUT, 0};
+    if (left.count() <= 0) return PrinterStatus::Timeout;
+    const int ready = ::poll(&device, 1, static_cast<int>(left.count()));
+    if (ready == 0) return PrinterStatus::Timeout;
+    if (ready < 0 && errno != EINTR) return printerStatusOf(errno);
+  }
+  return PrinterStatus::Ready;
+}
+
+}  // namespace
+
+PrinterStatus printerStatusOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return PrinterStatus::OutOfPaper;
+    default:
+      return PrinterStatus::Fault;
+  }
+}
+
+PrinterStatus ListingPrinterPort::send(std::uint8_t byte) {
+  if (fd_ < 0) {
+    guard_.emplace();
+    int fd = -1;
+    const PrinterStatus opened = openListing(fd);
+    if (opened != PrinterStatus::Ready) {
+      guard_.reset();
+      return opened;
+    }
+    fd_ = fd;
+  }
+  held_.push_back(static_cast<char>(byte));
+  if (byte == '\n' || held_.size() >= kLongestHeldLine) return writeHeld();
+  return PrinterStatus::Ready;
+}
+
+PrinterStatus ListingPrinterPort::endListing() {
+  if (fd_ < 0) return PrinterStatus::Ready;
+  const PrinterStatus written = writeHeld();
+  if (written != PrinterStatus::Ready) return written;
+  const int fd = fd_;
+  fd_ = -1;
+  const PrinterStatus closed = closeListing(fd, PrinterStatus::Ready);
+  guard_.reset();
+  return closed;
+}
+
+PrinterStatus ListingPrinterPort::writeHeld() {
+  if (held_.empty()) return PrinterStatus::Ready;
+  encode(held_);
+  std::size_t done = 0;
+  const PrinterStatus status = writeWithin(fd_, held_, timeLimit_, done);
+  held_.clear();
+  return status == PrinterStatus::Ready ? status : fail(status);
+}
+
+// A failed listing is closed at once: the program is about to end, and the
+// destination must not wait for bytes that will never come.
+PrinterStatus ListingPrinterPort::fail(PrinterStatus status) {
+  const int fd = fd_;
+  fd_ = -1;
+  const PrinterStatus closed = closeListing(fd, status);
+  guard_.reset();
+  return closed;
+}
+
+void ListingPrinterPort::closeAtTheEnd() {
+  if (fd_ < 0) return;
+  if (writeHeld() == PrinterStatus::Ready) endListing();
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#pragma once
+// The terminal's output: the screen the program wants shown and the cells the
+// terminal shows, the cursor and its shape, and the note of a terminal too
+// small for the screen. Drawn through curses, which the owner has started.
+
+#include <chrono>
+
+#include "host/cursor_style.h"
+#include "host/display.h"
+
+namespace host {
+
+class TerminalOutput {
+ public:
+  // The glyph of each character code in the locale now chosen; '?' where the
+  // terminal cannot show it in one column.
+  void chooseGlyphs();
+  // Once curses has started: the cursor is hidden; the style says how the
+  // terminal is told the cursor's shape.
+  void start(CursorStyle cursorStyle);
+
+  void present(const ScreenCells& cells, CursorState cursor);
+  // Presents at most every few milliseconds.
+  void outputProgress(const ScreenCells& cells, CursorState cursor);
+  // Whether outputProgress would show anything now.
+  bool progressDue() const;
+  // A key handed to the program starts its work: the output throttle counts
+  // from here, not from the frame shown before the user's pause.
+  void keyTaken();
+  // Shows the last presented screen again, if there is one.
+  void showAgain();
+  // Takes the terminal's size afresh; everything is drawn again next time.
+  void takeSize();
+  // After a stop: curses no longer knows the cursor's visibility or shape.
+  void forgetCursor();
+  // True while a line is typed: the program shows the cursor then.
+  bool cursorShown() const { return wantedCursor_.shape != CursorShape::Hidden; }
+
+  // Ends curses with the last screen on the terminal, the cursor shown at
+  // column 1 of the row below the text, where the shell goes on.
+  void giveBack();
+  // The last screen drawn once more, then given back; nothing is shown after.
+  void finish();
+
+ private:
+  void show();
+  void drawCells();
+  void drawTooSmallNote();
+  void placeCursor();
+  void writeCursorShape(CursorShape shape);
+  int rowBelowShown() const;
+
+  wchar_t glyphs_[256] = {};
+  CursorStyle cursorStyle_ = CursorStyle::None;
+  bool finished_ = false;
+
+  ScreenCells wanted_{};  // the last screen the program presented
+  CursorState wantedCursor_;
+  bool haveScreen_ = false;
+  ScreenCells shown_{};  // what stands on the terminal
+  bool shownValid_ = false;
+  int shownVisibility_ = -1;  // curs_set's last value
+  CursorShape shownShape_ = CursorShape::Hidden;
+  bool shapeChanged_ = false;  // a cursor shape was sent since the start
+  bool tooSmall_ = false;
+  // The last frame, or the key taken after it: long output waits the interval
+  // from there before it shows a frame of its own.
+  std::chrono::steady_clock::time_point progressFrom_;
+};
+
+}  // namespace host
