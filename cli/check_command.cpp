@@ -12,15 +12,17 @@
 #include "console/number_text.h"
 #include "host/cp437.h"
 #include "host/host_files.h"
-#include "store/data_file.h"
+
+#include "store/data_file_format.h"
 #include "store/data_file_reader.h"
-#include "store/disk_failures.h"
+#include "store/data_file_writer.h"
+#include "console/disk_failures.h"
 
 namespace cli {
 
 namespace {
 
-constexpr char kEndOfFile = '\x1a';
+
 
 struct Finding {
   std::size_t line;
@@ -125,7 +127,7 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
     const std::size_t end = reader.position();
     if (end >= bytes.size()) {
       findings.push_back({lineOfPosition(bytes, end), "no end mark (1Ah) after the last record; a save adds one"});
-    } else if (bytes[end] == kEndOfFile) {
+    } else if (bytes[end] == oac::kEndOfFile) {
       const std::string_view after = std::string_view(bytes).substr(end + 1);
       if (after.find_first_not_of('\0') != std::string_view::npos)
         findings.push_back({lineOfPosition(bytes, end), std::to_string(after.size()) +

@@ -5,7 +5,7 @@
 #include "console/failures.h"
 #include "host/host_files.h"
 #include "store/data_file_reader.h"
-#include "store/disk_failures.h"
+#include "console/disk_failures.h"
 
 namespace cli {
 

@@ -4,7 +4,7 @@
 #include "cli/subcommands.h"
 #include "console/failures.h"
 #include "host/host_files.h"
-#include "store/disk_failures.h"
+#include "console/disk_failures.h"
 
 namespace cli {
 

@@ -5,8 +5,9 @@
 #include "host/dos_name.h"
 #include "host/folder_disk.h"
 #include "host/host_files.h"
-#include "store/data_file.h"
-#include "store/disk_failures.h"
+#include "store/data_file_writer.h"
+
+#include "console/disk_failures.h"
 
 namespace cli {
 

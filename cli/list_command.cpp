@@ -7,7 +7,8 @@
 #include "commands/search_records.h"
 #include "console/failures.h"
 #include "host/cp437.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
+
 
 namespace cli {
 

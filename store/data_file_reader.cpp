@@ -2,16 +2,15 @@
 
 #include <vector>
 
+#include "console/disk_failures.h"
 #include "console/failures.h"
 #include "console/number_text.h"
-#include "store/data_file.h"
+#include "console/wait_screen.h"
+#include "store/data_file_format.h"
 #include "store/data_path.h"
-#include "store/disk_failures.h"
 
 namespace oac {
 namespace {
-
-constexpr char kEndOfFile = '\x1a';
 
 // An unquoted text loses its leading blanks and tabs and its trailing blanks;
 // a double quote left at its start still opens a quoted text.
@@ -185,7 +184,10 @@ void loadRecords(Program& program) {
   // file that fails part-way, or holds more records than the tables, leaves them
   // as they were. The screen shows "PLEASE WAIT" for each record as it is read.
   DataFileReader reader(std::move(bytes));
-  const std::vector<Record> records = readRecords(reader, [&program] { showPleaseWait(program.console); });
+  const std::vector<Record> records = readRecords(reader, [&program] {
+    showWaitScreen(program.console);
+    program.console.outputProgress();
+  });
   placeLoadedRecords(program.tables, records);
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;

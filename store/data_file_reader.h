@@ -1,5 +1,6 @@
 #pragma once
-// The reader of the open data file: one item at a time, text or number.
+// Loading: the reader of the open data file, one item at a time, text or
+// number, and the loading of the records it holds.
 
 #include <cstddef>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/single.h"
 #include "store/record_tables.h"
+#include "store/program.h"
 
 namespace oac {
 
@@ -67,5 +69,12 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr
 // Every record up to the end of the data; afterEachRecord runs once per record
 // read. More records than the tables hold is the failure "TOO MANY RECORDS".
 std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord = {});
+
+// The records of a load over the tables from row 1: entry, sorted and result
+// tables alike; the rows after the last record keep what they hold.
+void placeLoadedRecords(RecordTables& tables, const std::vector<Record>& records);
+
+// Reads dataPath over the tables from row 1 and sets recordCount.
+void loadRecords(Program& program);
 
 }  // namespace oac

@@ -1,17 +1,13 @@
+#include "store/data_file_writer.h"
+
+#include "console/disk_failures.h"
 #include "console/failures.h"
 #include "console/file_channel.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_format.h"
 #include "store/data_path.h"
-#include "store/disk_failures.h"
 
 namespace oac {
-namespace {
-
-constexpr char kEndOfFile = '\x1a';
-constexpr std::size_t kBlockSize = 128;
-
-}  // namespace
 
 void writeRecordLines(FileChannel& channel, const Record& r) {
   printQuotedItems(channel, {r.oac, ';', r.county, ';', r.state, ';', r.basin});

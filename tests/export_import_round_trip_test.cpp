@@ -13,7 +13,9 @@
 
 #include "cli/record_export.h"
 #include "console/number_text.h"
-#include "store/data_file.h"
+#include "store/data_file_format.h"
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
 #include "store/data_file_reader.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run_command.h"
