@@ -76,7 +76,7 @@ std::string checkUsage() {
          "\n"
          "Reads each file as the program loads it and writes its record count and,\n"
          "one line each as FILE:LINE: what, everything to know before trusting it:\n"
-         "the failure a load would end with (and at which byte), more than 200\n"
+         "the failure a load would end with (and at which byte, from 0), more than 200\n"
          "records, duplicate OACs, OACs not in capitals, and records that a save\n"
          "would write differently (numbers written another way, texts that would not\n"
          "survive a save, bytes after the end mark).\n"
