@@ -7,6 +7,7 @@
 #include "commands/search_records.h"
 #include "console/failures.h"
 #include "host/cp437.h"
+#include "host/print_encoding.h"
 #include "store/data_file_reader.h"
 
 
@@ -18,24 +19,6 @@ std::unique_ptr<HeadlessProgram> headlessProgramWith(const std::vector<oac::Reco
   return headless;
 }
 
-namespace {
-
-// The printer's code page 437 bytes as UTF-8 text with LF line ends.
-std::string printedAsText(const std::string& printed) {
-  std::string lines;
-  lines.reserve(printed.size());
-  for (std::size_t i = 0; i < printed.size(); ++i) {
-    if (printed[i] == '\r' && i + 1 < printed.size() && printed[i + 1] == '\n') continue;
-    if (printed[i] == '\n' && i > 0 && printed[i - 1] == '\r') {
-      lines.push_back('\n');
-      continue;
-    }
-    lines.append(host::cp437ToUtf8(std::string_view(&printed[i], 1)));
-  }
-  return lines;
-}
-
-}  // namespace
 
 int listCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line = readCommandLine(arguments, {{"where", 'w', true}, {"raw", 0, false}});
@@ -86,7 +69,7 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
                  " in the totals\n";
     return kExitDataProblem;
   }
-  output.out = line.has("raw") ? headless->printer.bytes : printedAsText(headless->printer.bytes);
+  output.out = line.has("raw") ? headless->printer.bytes : host::printerBytesAsUtf8(headless->printer.bytes);
   return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "store/data_file_reader.h"
 
+#include <memory>
 #include <vector>
 
 #include "console/disk_failures.h"
@@ -178,7 +179,8 @@ void loadRecords(Program& program) {
   const auto file = diskFileOf(program.dataPath);
   if (!file) reportFailure(FailureCode::BadFileNumber);
   std::string bytes;
-  if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+  std::unique_ptr<host::HeldFile> held;
+  if (const auto status = program.disk.loadFile(file->drive, file->name, bytes, held); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   // Every record of the file is read before any row of the tables changes: a
   // file that fails part-way, or holds more records than the tables, leaves them
@@ -191,6 +193,7 @@ void loadRecords(Program& program) {
   placeLoadedRecords(program.tables, records);
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  program.heldFile = std::move(held);
 }
 
 }  // namespace oac

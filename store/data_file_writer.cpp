@@ -6,6 +6,7 @@
 #include "console/print_statement.h"
 #include "store/data_file_format.h"
 #include "store/data_path.h"
+#include "store/other_version_notice.h"
 
 namespace oac {
 
@@ -31,11 +32,19 @@ void saveRecords(Program& program) {
   if (!file) reportFailure(FailureCode::BadFileNumber);
   const std::string bytes = dataFileBytes(program.tables.sortedTable, program.tables.recordCount);
 
-  // The old file stays as it was until the new content is safely on the disk.
-  if (const auto status = program.disk.replaceFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+  // The old file stays as it was until the new content is safely on the disk;
+  // a version that someone else saved meanwhile is kept beside it.
+  host::HeldFile* held = program.loadedDataPath == program.dataPath ? program.heldFile.get() : nullptr;
+  host::SaveReport report;
+  if (const auto status = program.disk.saveFile(held, file->drive, file->name, bytes, report);
+      status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  if (report.other != host::OtherVersion::None) {
+    writeOtherVersionNotice(program.console, report);
+    program.console.waitKey();
+  }
 }
 
 }  // namespace oac
