@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 
 namespace oac {
 

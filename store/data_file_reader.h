@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/single.h"
 #include "store/record_tables.h"
 #include "store/program.h"
