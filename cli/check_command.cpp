@@ -8,7 +8,7 @@
 #include "commands/stored_text_checks.h"
 #include "console/failures.h"
 #include "console/file_channel.h"
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/number_text.h"
 #include "host/cp437.h"
 #include "host/host_files.h"

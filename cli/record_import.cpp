@@ -8,7 +8,8 @@
 #include "cli/csv.h"
 #include "cli/record_fields.h"
 #include "commands/stored_text_checks.h"
-#include "console/keyboard.h"
+#include "console/input_items.h"
+#include "console/line_editor.h"
 #include "console/number_text.h"
 #include "host/cp437.h"
 
@@ -92,11 +93,11 @@ std::optional<oac::Single> numberOf(const std::string& utf8, std::string& proble
     return std::nullopt;
   }
   const oac::SplitResult split = oac::splitLine(*codes, {oac::ItemKind::Number});
-  if (split.outcome == oac::SplitResult::Outcome::Overflow) {
+  if (split.outcome == oac::ItemVerdict::Overflow) {
     problem = "Overflow";
     return std::nullopt;
   }
-  if (split.outcome != oac::SplitResult::Outcome::Accepted) {
+  if (split.outcome != oac::ItemVerdict::Accept) {
     problem = "not a number";
     return std::nullopt;
   }
