@@ -19,6 +19,7 @@
 #include "host/file_identity.h"
 #include "host/folder_disk.h"
 #include "host/folder_files.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -48,13 +49,15 @@ Descriptor copyOf(const Descriptor& descriptor) {
 }
 
 // Waits up to the limit for the lock. False when it was not had in time, or the
-// file system keeps no locks: the program then goes on without it.
+// file system keeps no locks: the program then goes on without it. A stop from
+// outside ends the wait, so that the save is done and the stop honoured at once.
 bool lockWithin(int fd, int operation, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (::flock(fd, operation | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline || pendingStopSignal() != 0)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
