@@ -151,7 +151,39 @@ DiskStatus keepOtherVersion(int folderFd, const std::string& name, Found& found,
 
 }  // namespace
 
-DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::string& bytes,
+namespace {
+
+// The held file as the loader reads it, block by block: the bytes go into the
+// hash of the hold's identity, which finish completes with the rest of the
+// file and its status once read.
+class LoadReader : public FileReader {
+ public:
+  LoadReader(Descriptor fd, HeldFolderFile& held) : fd_(std::move(fd)), held_(held) {}
+  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    const DiskStatus status = folder_files::readSome(fd_.get(), buffer, size, got);
+    if (status == DiskStatus::Ok) hash_ = hashOfBytes(std::string_view(buffer, got), hash_);
+    return status;
+  }
+  DiskStatus finish() override {
+    char block[16384];
+    for (std::size_t got = 1; got > 0;)
+      if (const DiskStatus status = read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) return folder_files::statusOfReadError(errno);
+    held_.identity = identityOf(status, "");
+    held_.identity.hash = hash_;
+    return DiskStatus::Ok;
+  }
+
+ private:
+  Descriptor fd_;
+  HeldFolderFile& held_;
+  std::uint64_t hash_ = kHashOfNothing;
+};
+
+}  // namespace
+
+DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
                                 std::unique_ptr<HeldFile>& held) {
   held.reset();
   const fs::path folder = folderOf(drive);
@@ -185,9 +217,10 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::string& by
   if (loaded->file.get() < 0)
     return errno == ENOENT ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
   lockWithin(loaded->file.get(), LOCK_SH, lockWait_);
-  if (const DiskStatus read = folder_files::readAll(loaded->file.get(), bytes); read != DiskStatus::Ok) return read;
-  if (::fstat(loaded->file.get(), &status) != 0) return folder_files::statusOfReadError(errno);
-  loaded->identity = identityOf(status, bytes);
+  // The reader closes its own descriptor when done; the hold's keeps the lock.
+  Descriptor readable = copyOf(loaded->file);
+  if (readable.get() < 0) return folder_files::statusOfReadError(errno);
+  reader = std::make_unique<LoadReader>(std::move(readable), *loaded);
   loaded->drive = drive;
   loaded->name = file;
   held = std::move(loaded);

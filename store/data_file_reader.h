@@ -1,6 +1,8 @@
 #pragma once
 // Loading: the reader of the open data file, one item at a time, text or
-// number, and the loading of the records it holds.
+// number, and the loading of the records it holds. The file is read in blocks
+// as the items need them: its size costs no memory, and nothing after the point
+// where loading stops is read.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "console/input_items.h"
 #include "console/single.h"
 #include "store/record_tables.h"
+#include "host/disk.h"
 #include "store/program.h"
 
 namespace oac {
@@ -22,10 +25,16 @@ class DataFileReader {
   // The most bytes one item collects; the opening quote of a text counts.
   static constexpr std::size_t kItemLimit = 255;
 
+  // The bytes of the block reads.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  // All the data at once.
   explicit DataFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  // An open file; a failed read ends the program with its disk failure.
+  explicit DataFileReader(host::FileReader& file) : file_(&file) {}
 
   // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
-  bool atEndOfData() const { return !peek(); }
+  bool atEndOfData() { return !peek(); }
 
   // The next item; "Input past end" when the data ends where it should begin,
   // "Overflow" for a number beyond the range.
@@ -34,7 +43,7 @@ class DataFileReader {
   Single readNumber() { return readItem(ItemKind::Number).number; }
 
   // How far the reading has come, in bytes from the start of the file.
-  std::size_t position() const { return position_; }
+  std::size_t position() const { return consumed_ + position_; }
   // Where the last item began (or, when the data ended, where it should have).
   std::size_t itemStart() const { return itemStart_; }
   // The bytes the last item was made of, as the file holds them (the opening
@@ -44,8 +53,12 @@ class DataFileReader {
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
   // nothing is ever read.
-  std::optional<char> peek() const;
+  std::optional<char> peek();
+  // The next block into bytes_; false at the end of the file.
+  bool readBlock();
   void skipBlanks();
+  // Past a run of NUL bytes, which no item collects.
+  void skipNuls();
   // Blanks, then one comma or one CR with the LF after it.
   void skipSeparator();
   std::string collectQuoted();
@@ -53,8 +66,11 @@ class DataFileReader {
 
   std::string bytes_;
   std::size_t position_ = 0;
+  std::size_t consumed_ = 0;  // the bytes of the blocks before this one
   std::size_t itemStart_ = 0;
   std::string lastItemBytes_;
+  host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
+
 };
 
 // The texts the two number items of a record were read from.
