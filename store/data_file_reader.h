@@ -1,15 +1,21 @@
 #pragma once
 // Loading: the reader of the open data file, one item at a time, text or
-// number, and the loading of the records it holds.
+// number, and the loading of the records it holds. The file is read in blocks
+// as the items need them: its size costs no memory, and nothing after the point
+// where loading stops is read.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/input_items.h"
 #include "console/single.h"
+#include "store/record_tables.h"
+#include "host/disk.h"
 #include "store/program.h"
 
 namespace oac {
@@ -19,10 +25,16 @@ class DataFileReader {
   // The most bytes one item collects; the opening quote of a text counts.
   static constexpr std::size_t kItemLimit = 255;
 
+  // The bytes of the block reads.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  // All the data at once.
   explicit DataFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  // An open file; a failed read ends the program with its disk failure.
+  explicit DataFileReader(host::FileReader& file) : file_(&file) {}
 
   // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
-  bool atEndOfData() const { return !peek(); }
+  bool atEndOfData() { return !peek(); }
 
   // The next item; "Input past end" when the data ends where it should begin,
   // "Overflow" for a number beyond the range.
@@ -30,11 +42,23 @@ class DataFileReader {
   std::string readText() { return readItem(ItemKind::Text).text; }
   Single readNumber() { return readItem(ItemKind::Number).number; }
 
+  // How far the reading has come, in bytes from the start of the file.
+  std::size_t position() const { return consumed_ + position_; }
+  // Where the last item began (or, when the data ended, where it should have).
+  std::size_t itemStart() const { return itemStart_; }
+  // The bytes the last item was made of, as the file holds them (the opening
+  // quote of a quoted text included, NUL bytes left out).
+  const std::string& lastItemBytes() const { return lastItemBytes_; }
+
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
   // nothing is ever read.
-  std::optional<char> peek() const;
+  std::optional<char> peek();
+  // The next block into bytes_; false at the end of the file.
+  bool readBlock();
   void skipBlanks();
+  // Past a run of NUL bytes, which no item collects.
+  void skipNuls();
   // Blanks, then one comma or one CR with the LF after it.
   void skipSeparator();
   std::string collectQuoted();
@@ -42,7 +66,29 @@ class DataFileReader {
 
   std::string bytes_;
   std::size_t position_ = 0;
+  std::size_t consumed_ = 0;  // the bytes of the blocks before this one
+  std::size_t itemStart_ = 0;
+  std::string lastItemBytes_;
+  host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
+
 };
+
+// The texts the two number items of a record were read from.
+struct NumberItemTexts {
+  std::string grossMiles;
+  std::string netMiles;
+};
+
+// The twelve items of the next record, in the order the file holds them.
+Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr);
+
+// Every record up to the end of the data; afterEachRecord runs once per record
+// read. More records than the tables hold is the failure "TOO MANY RECORDS".
+std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord = {});
+
+// The records of a load over the tables from row 1: entry, sorted and result
+// tables alike; the rows after the last record keep what they hold.
+void placeLoadedRecords(RecordTables& tables, const std::vector<Record>& records);
 
 // Reads dataPath over the tables from row 1 and sets recordCount.
 void loadRecords(Program& program);
