@@ -4,12 +4,14 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "commands/main_menu.h"
 #include "console/console.h"
 #include "console/failures.h"
+#include "host/command_printer_port.h"
 #include "host/file_printer_port.h"
 #include "host/folder_disk.h"
 #include "host/options.h"
@@ -46,6 +48,20 @@ int runToTheEnd(oac::Program& program) {
   }
 }
 
+std::unique_ptr<host::PrinterPort> printerPortOf(const host::Options& options) {
+  if (!options.printCommand) return std::make_unique<host::FilePrinterPort>(options.printer);
+  const auto encoding = options.printEncoding == host::Options::PrintEncoding::Cp437
+                            ? host::CommandPrinterPort::Encoding::Cp437
+                            : host::CommandPrinterPort::Encoding::Utf8;
+  return std::make_unique<host::CommandPrinterPort>(*options.printCommand, encoding);
+}
+
+// After the end, below the last screen: the description used in place of a
+// TERM the machine does not know.
+void tellTerminalType(const host::Terminal& terminal) {
+  if (const auto& note = terminal.typeNote()) std::cerr << "oac: " << *note << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,16 +96,21 @@ int main(int argc, char** argv) {
   // Anything else that goes wrong: the terminal is given back before the
   // message is written.
   try {
-    host::FilePrinterPort printer(options.printer);
+    const std::unique_ptr<host::PrinterPort> printer = printerPortOf(options);
     host::FolderDisk disk(std::filesystem::current_path(), options.drives);
-    oac::Console console(*terminal, *terminal, printer);
+    oac::Console console(*terminal, *terminal, *printer);
     oac::Program program(console, disk);
     const int status = runToTheEnd(program);
     console.present();
     terminal->restore();
+    tellTerminalType(*terminal);
+    // What the print command said about its failure goes below the last screen.
+    if (const std::string detail = printer->failureDetail(); !detail.empty())
+      std::cerr << "oac: " << detail << "\n";
     return status;
   } catch (const std::exception& error) {
-    terminal.reset();
+    terminal->restore();
+    tellTerminalType(*terminal);
     std::cerr << "oac: " << error.what() << "\n";
     return oac::kExitFailure;
   }

@@ -20,7 +20,8 @@
 
 #include "bench/pty_session.h"
 #include "commands/list_all_records.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 

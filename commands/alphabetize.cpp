@@ -4,18 +4,13 @@
 #include <numeric>
 #include <vector>
 
-#include "console/print_statement.h"
+#include "console/wait_screen.h"
 
 namespace oac {
 
 namespace {
 
 constexpr int kWaitColumn = 20;
-
-void showWait(Console& console) {
-  console.clearScreen();
-  printStatement(console.screen(), {TabTo{kWaitColumn}, "PLEASE WAIT - I'M ALPHABETIZING"});
-}
 
 // Entry rows 1..records in OAC order; equal OACs keep their entry order, and
 // OACs at or above "ZZZ" take their places like any other, so every record is
@@ -40,7 +35,7 @@ void alphabetize(Program& program) {
 
   console.clearScreen();
   for (int position = 1; position <= positions; ++position) {
-    showWait(console);
+    showWaitScreen(console, "PLEASE WAIT - I'M ALPHABETIZING", kWaitColumn);
     if (position <= records) {
       Record& target = tables.sortedTable[position];
       const Record& taken = tables.entryTable[order[position - 1]];

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/print_statement.h"
+#include "console/wait_screen.h"
 
 namespace oac {
 
@@ -19,8 +19,7 @@ void moveRowDown(Console& console, RecordTables& tables, int row) {
     sorted.*field = entry.*field;
   };
   move(&Record::oac);
-  console.clearScreen();
-  printStatement(console.screen(), {"PLEASE WAIT"});
+  showWaitScreen(console);
   move(&Record::county);
   move(&Record::state);
   move(&Record::basin);
@@ -53,8 +52,7 @@ void deleteRecord(Program& program) {
   for (int row = 1; row <= last; ++row) {
     if (compareText(tables.entryTable[row].oac, oac) != 0) continue;
     newCount = removeRow(program, row);
-    console.clearScreen();
-    printStatement(console.screen(), {"PLEASE WAIT - I'M DELETING"});
+    showWaitScreen(console, "PLEASE WAIT - I'M DELETING");
     program.unsavedChanges = true;
     break;  // the first row holding the OAC goes, and no other
   }

@@ -4,6 +4,7 @@
 
 #include "commands/stored_text_checks.h"
 #include "console/print_statement.h"
+#include "console/wait_screen.h"
 
 namespace oac {
 
@@ -91,8 +92,7 @@ bool editField(Console& console, Record& record, const std::string& key) {
 
 void copyBack(Console& console, const Record& from, Record& to) {
   to.county = from.county;
-  console.clearScreen();
-  printStatement(console.screen(), {"PLEASE WAIT"});
+  showWaitScreen(console);
   to.state = from.state;
   to.basin = from.basin;
   to.prospect = from.prospect;

@@ -7,7 +7,7 @@
 #include "commands/list_all_records.h"
 #include "commands/search_records.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_writer.h"
 
 namespace oac {
 

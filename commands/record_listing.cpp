@@ -23,9 +23,8 @@ void recordBlock(OutputChannel& channel, const Record& record, char oacSeparator
   printStatement(channel, {TabTo{kRightColumn}, "TUBE FILE: ", ';', record.tubeFile});
   printStatement(channel, {TabTo{kLeftColumn}, "GROSS MILES: ", ';', record.grossMiles, ';'});
   printStatement(channel, {TabTo{kRightColumn}, "NET MILES: ", ';', record.netMiles});
-  // The record's own miles come first in each sum, as the totals always did.
-  totals.grossTotal = record.grossMiles + totals.grossTotal;
-  totals.netTotal = record.netMiles + totals.netTotal;
+  totals.grossTotal = totals.grossTotal + record.grossMiles;
+  totals.netTotal = totals.netTotal + record.netMiles;
   printStatement(channel, {""});
 }
 
@@ -41,11 +40,42 @@ void totalsBlock(OutputChannel& channel, Single grossTotal, Single netTotal, int
   printStatement(channel, {"TOTAL = ", ';', Single::fromInt(count), ';', closingText});
 }
 
+namespace {
+
 MileageTotals listRows(OutputChannel& channel, const RecordTable& table, int count,
                        char oacSeparator) {
   MileageTotals totals;
   for (int row = 1; row <= count; ++row) recordBlock(channel, table[row], oacSeparator, totals);
   return totals;
+}
+
+void listOnScreen(Console& console, const RecordTable& table, int count) {
+  console.clearScreen();
+  const MileageTotals totals = listRows(console.screen(), table, count, ';');
+  totalsBlock(console.screen(), totals.grossTotal, totals.netTotal, count,
+              " OAC'S - SPACE TO CONTINUE");
+  // Only the space bar leaves the listing; every other key is read and dropped.
+  while (console.waitKey() != " ") {
+  }
+}
+
+// The screen keeps what it shows while the printer works.
+void listOnPrinter(PrinterChannel& printer, const RecordTable& table, int count, PaperForm form) {
+  const bool full = form == PaperForm::FullListing;
+  const MileageTotals totals = listRows(printer, table, count, full ? ',' : ';');
+  totalsBlock(printer, totals.grossTotal, totals.netTotal, count, " OAC'S");
+  if (full) printStatement(printer, {""});
+  printer.endListing();
+}
+
+}  // namespace
+
+void listRecords(Console& console, const RecordTable& table, int count, Destination destination,
+                 PaperForm paperForm) {
+  if (destination == Destination::Printer)
+    listOnPrinter(console.printer(), table, count, paperForm);
+  else
+    listOnScreen(console, table, count);
 }
 
 }  // namespace oac

@@ -1,9 +1,10 @@
 #pragma once
-// The lines that every listing is made of: one block of labelled fields per
-// record, and the block of mileage totals with the count.
+// The listings: one block of labelled fields per record, and the block of
+// mileage totals with the count, on the screen or on paper.
 
 #include <string_view>
 
+#include "console/console.h"
 #include "console/output_channel.h"
 #include "console/single.h"
 #include "store/record_tables.h"
@@ -29,8 +30,15 @@ void recordBlock(OutputChannel& channel, const Record& record, char oacSeparator
 void totalsBlock(OutputChannel& channel, Single grossTotal, Single netTotal, int count,
                  std::string_view closingText);
 
-// recordBlock for rows 1..count of a table, totals from 0; returns the totals.
-MileageTotals listRows(OutputChannel& channel, const RecordTable& table, int count,
-                       char oacSeparator);
+// The full listing and the search results differ only on paper.
+enum class PaperForm { FullListing, SearchResults };
+
+// Rows 1..count of a table, each a recordBlock, then the totalsBlock. On the
+// screen: cleared first, ';' after each OAC, and held until the space bar. On
+// the printer, then the listing ends: the search results with the screen's
+// lines, the full listing with each OAC alone on its line and one empty line
+// after the count.
+void listRecords(Console& console, const RecordTable& table, int count, Destination destination,
+                 PaperForm paperForm);
 
 }  // namespace oac

@@ -4,7 +4,6 @@
 
 #include "commands/record_listing.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
 
 namespace oac {
 
@@ -66,26 +65,13 @@ void searchRecords(Program& program) {
 
 void addHit(Program& program, int row) {
   program.tables.hitCount += 1;
-  copyResultRow(program, row);
+  copyResultRow(program.tables, program.console, row);
 }
 
 void listResults(Program& program, Destination destination) {
-  Console& console = program.console;
-  RecordTables& tables = program.tables;
-  if (destination == Destination::Printer) {
-    // The screen keeps "PLEASE WAIT", or the search screen when nothing was found.
-    PrinterChannel& printer = console.printer();
-    const MileageTotals totals = listRows(printer, tables.resultTable, tables.hitCount, ';');
-    totalsBlock(printer, totals.grossTotal, totals.netTotal, tables.hitCount, " OAC'S");
-    printer.endListing();
-    return;
-  }
-  console.clearScreen();
-  const MileageTotals totals = listRows(console.screen(), tables.resultTable, tables.hitCount, ';');
-  totalsBlock(console.screen(), totals.grossTotal, totals.netTotal, tables.hitCount,
-              " OAC'S - SPACE TO CONTINUE");
-  while (console.waitKey() != " ") {
-  }
+  const RecordTables& tables = program.tables;
+  listRecords(program.console, tables.resultTable, tables.hitCount, destination,
+              PaperForm::SearchResults);
 }
 
 }  // namespace oac

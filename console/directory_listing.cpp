@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/disk_failures.h"
 #include "console/failures.h"
 #include "host/dos_name.h"
 
@@ -31,15 +32,8 @@ void listDirectory(Screen& screen, host::Disk& disk, std::string_view pattern) {
   if (!names) reportFailure(FailureCode::FileNotFound);
 
   std::vector<host::DosName> found;
-  switch (disk.findFiles(*drive, *names, found)) {
-    case host::DiskStatus::Ok:
-    case host::DiskStatus::NotFound:
-      break;
-    case host::DiskStatus::NotReady:
-      reportFailure(FailureCode::DiskNotReady);
-    default:
-      reportFailure(FailureCode::DiskMediaError);
-  }
+  const host::DiskStatus status = disk.findFiles(*drive, *names, found);
+  if (status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status, DiskAccess::Search));
   if (found.empty()) reportFailure(FailureCode::FileNotFound);
 
   const int width = *screen.lineWidth();

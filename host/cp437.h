@@ -3,8 +3,11 @@
 // and its Unicode equivalents. The control codes 1 to 31 and 127 have the
 // graphic forms the display shows for them (01h the smiling face, 7Fh the house).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace host {
 
@@ -22,5 +25,8 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character);
 // not typed characters (a pasted heart must not become the break key), so they,
 // like every character without a code, give nothing.
 std::optional<std::uint8_t> typedCharacterCode(char32_t character);
+
+// Code page 437 text as UTF-8, every code through cp437ToUnicode.
+std::string cp437ToUtf8(std::string_view codes);
 
 }  // namespace host

@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "host/dos_name.h"
+#include "host/folder_files.h"
 
 namespace host {
-namespace {
+namespace folder_files {
 
 namespace fs = std::filesystem;
 
@@ -68,28 +69,17 @@ bool isRegularFile(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Closes a descriptor once, whatever way the scope is left.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { release(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int result = 0;
-    if (fd_ >= 0) result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 class Folder {
  public:
   explicit Folder(const fs::path& path) : dir_(::opendir(path.c_str())) {}
+  // The folder open as folderFd, read from its start; folderFd stays open.
+  explicit Folder(int folderFd) : dir_(nullptr) {
+    const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return;
+    dir_ = ::fdopendir(copy);
+    if (dir_ == nullptr) ::close(copy);
+    else ::rewinddir(dir_);
+  }
   ~Folder() {
     if (dir_ != nullptr) ::closedir(dir_);
   }
@@ -139,7 +129,7 @@ void removeFiles(const fs::path& folder, const std::vector<std::string>& names) 
 // spelled exactly as wanted wins over one that differs only in case. The same
 // pass can note the temporary files of killed saves.
 DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::optional<fs::path>& found,
-                        std::vector<std::string>* staleTemporaries = nullptr) {
+                        std::vector<std::string>* staleTemporaries) {
   Folder listing(folder);
   if (!listing.isOpen()) return DiskStatus::NotReady;
   const std::string wanted = hostFileName(file);
@@ -187,7 +177,34 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-}  // namespace
+DiskStatus readAll(int fd, std::string& bytes) {
+  bytes.clear();
+  char block[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return statusOfReadError(errno);
+    }
+    if (got == 0) break;
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+  return DiskStatus::Ok;
+}
+
+void removeStaleTemporaries(int folderFd) {
+  Folder listing(folderFd);
+  if (!listing.isOpen()) return;
+  std::vector<std::string> stale;
+  int error = 0;
+  while (auto name = listing.next(error))
+    if (isStaleTemporary(*name)) stale.push_back(*name);
+  for (const auto& name : stale) ::unlinkat(folderFd, name.c_str(), 0);
+}
+
+}  // namespace folder_files
+
+using namespace folder_files;
 
 FolderDisk::FolderDisk(std::filesystem::path currentFolder, std::map<char, std::filesystem::path> drives)
     : currentFolder_(std::move(currentFolder)) {
@@ -218,18 +235,7 @@ DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& by
 
   Descriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
-  bytes.clear();
-  char block[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return statusOfReadError(errno);
-    }
-    if (got == 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
-  return DiskStatus::Ok;
+  return readAll(fd.get(), bytes);
 }
 
 // The new content goes to a temporary file beside the old one, reaches the disk,

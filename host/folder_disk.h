@@ -2,6 +2,7 @@
 // The disk on the host: every drive letter is a folder. '@' and every letter not
 // mapped otherwise stand for the working folder given at construction.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -16,6 +17,13 @@ class FolderDisk : public Disk {
 
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
   DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
+  // The held file: the folder found at the load stays open and the save works
+  // only there, under the name the file had; a shared lock is held on the file
+  // between load and save, an exclusive one while it is saved.
+  DiskStatus loadFile(char drive, const DosName& file, std::string& bytes,
+                      std::unique_ptr<HeldFile>& held) override;
+  DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
+                      SaveReport& report) override;
   DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                          std::string& writtenName) override;
@@ -24,10 +32,15 @@ class FolderDisk : public Disk {
   // case, or the name in capitals); used for the rescue file beside the data.
   std::filesystem::path hostPath(char drive, const DosName& file) const;
 
+  // How long a load or a save waits for a lock that another program holds
+  // before it goes on without it.
+  void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
  private:
   std::filesystem::path folderOf(char drive) const;
   std::filesystem::path currentFolder_;
   std::map<char, std::filesystem::path> drives_;
+  std::chrono::milliseconds lockWait_{5000};
 };
 
 }  // namespace host

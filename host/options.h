@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the host program:
-//   oac [--drive L=DIR]... [--printer PATH|none] | --help | --version
+//   oac [--drive L=DIR]... [--printer PATH|none | --print-command "CMD ARGS..."
+//       [--print-encoding utf-8|cp437]] | --help | --version
 
 #include <filesystem>
 #include <map>
@@ -18,6 +19,13 @@ struct Options {
   std::map<char, std::filesystem::path> drives;
   // Where printed bytes go; nothing: the machine has no printer port.
   std::optional<std::filesystem::path> printer = std::filesystem::path("LPT1.TXT");
+  // A command, split into its words, that takes each listing on its input as
+  // one job; when given, it is the printer instead of the file.
+  std::optional<std::vector<std::string>> printCommand;
+  // What the print command receives: UTF-8 text with LF line ends, or the
+  // printer's own code page 437 bytes with CR LF.
+  enum class PrintEncoding { Utf8, Cp437 };
+  PrintEncoding printEncoding = PrintEncoding::Utf8;
 };
 
 struct ParsedOptions {

@@ -8,7 +8,9 @@ namespace host {
 
 SigpipeGuard::SigpipeGuard() {
   struct sigaction current {};
-  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  // Ignored, or caught by a handler of the program's own: the write returns
+  // EPIPE and nothing ends the process.
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler != SIG_DFL) return;
   active_ = true;
   sigemptyset(&pipe_);
   sigaddset(&pipe_, SIGPIPE);

@@ -10,13 +10,17 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
 
+#include "host/cursor_style.h"
 #include "host/stop_signals.h"
 #include "host/terminal_internal.h"
+#include "host/terminal_type.h"
+#include "host/terminfo_keys.h"
 
 // curses last, without its macros; term.h's capability names are not used
 // (capabilities are looked up by their terminfo names).
@@ -101,10 +105,11 @@ void startOnTheShellScreen(const std::function<void()>& setUp) {
   if (onlyAlternateScreen(entering) && onlyAlternateScreen(leaving)) {
     if (const auto at = bytes.find(entering); !entering.empty() && at != std::string::npos)
       bytes.erase(at, entering.size());
+    writeAll(bytes);
   } else {
-    bytes += leaving;
+    writeAll(bytes);
+    putTerminfo(leaving.c_str());
   }
-  writeAll(bytes);
   clearok(curscr, TRUE);
 }
 
@@ -123,8 +128,18 @@ std::string_view terminalType() {
 
 bool insideTmux() { return terminalType().starts_with("tmux") || std::getenv("TMUX") != nullptr; }
 
-bool terminalTakesCursorShapes() {
-  return capability("Ss") || terminalType().starts_with("xterm") || insideTmux();
+// A "very visible" cursor that is another than the normal one.
+bool hasVeryVisibleCursor() {
+  const char* veryVisible = capability("cvvis");
+  const char* normal = capability("cnorm");
+  return veryVisible && *veryVisible && !(normal && std::string_view(veryVisible) == normal);
+}
+
+CursorStyle cursorStyleOfTerminal() {
+  return chooseCursorStyle(
+      {terminalType(), capability("Ss") != nullptr, hasVeryVisibleCursor(), [](const char* name) {
+         return static_cast<const char*>(std::getenv(name));
+       }});
 }
 
 }  // namespace
@@ -132,6 +147,15 @@ bool terminalTakesCursorShapes() {
 const char* terminal_internal::capability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// Through tputs, which honours the padding a description asks for and never
+// lets its "$<5>" reach the screen. Out through stdio, which curses does not
+// use, and flushed at once so that the order with curses' own output holds.
+void terminal_internal::putTerminfo(const char* text) {
+  if (!text) return;
+  tputs(text, 1, std::putchar);
+  std::fflush(stdout);
 }
 
 std::optional<std::string> notATerminal() {
@@ -145,8 +169,15 @@ Terminal::Terminal() {
   output_.chooseGlyphs();
 
   keepShellModes();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_) throw std::runtime_error("unknown terminal type");
+  // A type the terminal database lacks: the closest one it holds.
+  const std::string asked(terminalType());
+  for (const std::string& type : terminalTypeCandidates(asked)) {
+    screen_ = newterm(type.c_str(), stdout, stdin);
+    if (!screen_) continue;
+    if (type != asked) typeNote_ = terminalTypeNote(asked, type);
+    break;
+  }
+  if (!screen_) throw std::runtime_error(unknownTerminalTypeMessage(asked));
   // The screen is drawn by moving the cursor; on a terminal that cannot (dumb)
   // nothing would show.
   std::string failure;
@@ -161,6 +192,7 @@ Terminal::Terminal() {
     throw std::runtime_error(failure);
   }
   input_.open(wake[0]);
+  input_.useEntryKeys(entryKeysOf(keyStringsOfTerminal()));
   setWakeWrite(wake[1]);
 
   // No meta(): the bytes are read as they come, and its "meta on" string would
@@ -170,9 +202,10 @@ Terminal::Terminal() {
   // a LF, which is Ctrl-J. Elsewhere the keypad stays numeric: in transmit mode
   // some terminals (PuTTY) turn its / * - into PF2 to PF4.
   keypadTransmit_ = insideTmux();
+  const CursorStyle cursorStyle = cursorStyleOfTerminal();
   startOnTheShellScreen([&] {
     keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
-    output_.start(terminalTakesCursorShapes());
+    output_.start(cursorStyle);
   });
 
   raw();  // Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys
@@ -182,7 +215,7 @@ Terminal::Terminal() {
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
 
-  prepareCrashRestore(output_.cursorShapes());
+  prepareCrashRestore(cursorResetBytes(cursorStyle));
   installHandlers();
   output_.takeSize();
 }

@@ -38,6 +38,10 @@ class Terminal : public Display, public KeySource {
   std::optional<std::string> pollKey() override;
   std::string waitKey() override;
 
+  // After the end: the line that tells which terminal description was used in
+  // place of the one TERM named, when it was not found.
+  const std::optional<std::string>& typeNote() const { return typeNote_; }
+
   // Gives the terminal back as the shell left it. The last screen stays on
   // it and the cursor goes to the start of the line below its text.
   void restore();
@@ -50,6 +54,7 @@ class Terminal : public Display, public KeySource {
   ::screen* screen_ = nullptr;
   bool restored_ = false;
   bool keypadTransmit_ = false;
+  std::optional<std::string> typeNote_;
   TerminalOutput output_;
   TerminalInput input_;
 };

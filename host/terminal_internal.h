@@ -9,10 +9,11 @@ namespace host::terminal_internal {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kDefaultCursorShape = "\x1b[0 q";
-
 // A terminfo string, or nothing when the terminal lacks it.
 const char* capability(const char* name);
+
+// A terminfo string to the terminal, its padding honoured.
+void putTerminfo(const char* text);
 
 // Bytes straight to standard output, past curses.
 void writeAll(std::string_view bytes);
@@ -24,7 +25,7 @@ void writeAll(std::string_view bytes);
 // the pipe that wakes the key wait, and what the crash handler writes.
 void keepShellModes();
 void setWakeWrite(int fd);
-void prepareCrashRestore(bool cursorShapes);
+void prepareCrashRestore(std::string_view cursorReset);
 void installHandlers();
 
 void removeHandlers();

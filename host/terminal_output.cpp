@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
+#include <string>
 
 #include "host/cp437.h"
 #include "host/terminal_internal.h"
@@ -48,10 +49,10 @@ void TerminalOutput::chooseGlyphs() {
   }
 }
 
-void TerminalOutput::start(bool cursorShapes) {
+void TerminalOutput::start(CursorStyle cursorStyle) {
   curs_set(0);
   shownVisibility_ = 0;
-  cursorShapes_ = cursorShapes;
+  cursorStyle_ = cursorStyle;
   progressFrom_ = Clock::now();
 }
 
@@ -91,7 +92,7 @@ void TerminalOutput::show() {
   wnoutrefresh(stdscr);
   doupdate();
   const CursorShape shape = tooSmall_ ? CursorShape::Hidden : wantedCursor_.shape;
-  if (cursorShapes_ && shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
+  if (shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
   if (shape != CursorShape::Hidden) shownShape_ = shape;
   const ShellRow below = shellRow(rowBelowShown(), LINES);
   keepCrashRow(below.row, below.scroll);
@@ -118,15 +119,24 @@ void TerminalOutput::drawTooSmallNote() {
 }
 
 void TerminalOutput::placeCursor() {
-  const CursorPlace place = cursorPlace(wantedCursor_, LINES, cursorShapes_);
+  // Only where the terminal has no shapes of its own is the block the "very
+  // visible" cursor.
+  const CursorPlace place =
+      cursorPlace(wantedCursor_, LINES, cursorStyle_ != CursorStyle::VisibilityStrings);
   wmove(stdscr, place.row, place.column);
-  if (place.visibility != shownVisibility_) curs_set(place.visibility);
+  if (place.visibility != shownVisibility_) {
+    curs_set(place.visibility);
+    // The console's normal cursor string sets its size back to the default.
+    if (cursorStyle_ == CursorStyle::ConsoleCursorSize) shownShape_ = CursorShape::Hidden;
+  }
   shownVisibility_ = place.visibility;
 }
 
-// DECSCUSR: 4 a steady underline, 2 a steady block.
+// In the terminal's own way; nothing for a terminal that shows one shape.
 void TerminalOutput::writeCursorShape(CursorShape shape) {
-  writeAll(shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q");
+  const std::string bytes = cursorShapeBytes(cursorStyle_, shape);
+  if (bytes.empty()) return;
+  writeAll(bytes);
   shapeChanged_ = true;
 }
 
@@ -154,11 +164,10 @@ void TerminalOutput::giveBack() {
   curs_set(1);
   wnoutrefresh(stdscr);
   doupdate();
-  if (shapeChanged_) writeAll(kDefaultCursorShape);
+  if (shapeChanged_) writeAll(cursorResetBytes(cursorStyle_));
   endwin();
   // endwin may have put the cursor on the terminal's last line.
-  if (const char* move = capability("cup"))
-    if (const char* text = tiparm(move, shell.row, 0)) writeAll(text);
+  if (const char* move = capability("cup")) putTerminfo(tiparm(move, shell.row, 0));
   // Text on the terminal's last line (a terminal of 24 rows): it scrolls up one
   // row, or the shell would write over it.
   if (shell.scroll) writeAll("\r\n");

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "host/cursor_style.h"
 #include "host/display.h"
 
 namespace host {
@@ -14,10 +15,9 @@ class TerminalOutput {
   // The glyph of each character code in the locale now chosen; '?' where the
   // terminal cannot show it in one column.
   void chooseGlyphs();
-  // Once curses has started: the cursor is hidden; cursorShapes says whether
-  // the terminal takes DECSCUSR.
-  void start(bool cursorShapes);
-  bool cursorShapes() const { return cursorShapes_; }
+  // Once curses has started: the cursor is hidden; the style says how the
+  // terminal is told the cursor's shape.
+  void start(CursorStyle cursorStyle);
 
   void present(const ScreenCells& cells, CursorState cursor);
   // Presents at most every few milliseconds.
@@ -51,7 +51,7 @@ class TerminalOutput {
   int rowBelowShown() const;
 
   wchar_t glyphs_[256] = {};
-  bool cursorShapes_ = false;  // the terminal takes DECSCUSR
+  CursorStyle cursorStyle_ = CursorStyle::None;
   bool finished_ = false;
 
   ScreenCells wanted_{};  // the last screen the program presented
@@ -61,7 +61,7 @@ class TerminalOutput {
   bool shownValid_ = false;
   int shownVisibility_ = -1;  // curs_set's last value
   CursorShape shownShape_ = CursorShape::Hidden;
-  bool shapeChanged_ = false;  // DECSCUSR was sent since the start
+  bool shapeChanged_ = false;  // a cursor shape was sent since the start
   bool tooSmall_ = false;
   // The last frame, or the key taken after it: long output waits the interval
   // from there before it shows a frame of its own.

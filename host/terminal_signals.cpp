@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "host/stop_signals.h"
 #include "host/terminal.h"
@@ -80,12 +82,27 @@ void handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   sigaction(signal, &action, nullptr);
 }
 
-void append(char* buffer, std::size_t size, std::size_t& length, const char* text) {
-  if (!text) return;
-  const std::size_t n = std::strlen(text);
-  if (length + n > size) return;
-  std::memcpy(buffer + length, text, n);
-  length += n;
+void append(char* buffer, std::size_t size, std::size_t& length, std::string_view text) {
+  if (length + text.size() > size) return;
+  std::memcpy(buffer + length, text.data(), text.size());
+  length += text.size();
+}
+
+// A terminfo string as tputs gives it out, its padding honoured: the crash
+// handler cannot call tputs itself. tputs takes no context, so its output is
+// gathered here, only while the crash path is prepared.
+std::string* expanding = nullptr;
+int gather(int c) {
+  expanding->push_back(static_cast<char>(c));
+  return c;
+}
+std::string expanded(const char* text) {
+  std::string bytes;
+  if (!text) return bytes;
+  expanding = &bytes;
+  tputs(text, 1, gather);
+  expanding = nullptr;
+  return bytes;
 }
 
 }  // namespace
@@ -98,17 +115,18 @@ void forgetShellModes() { haveShellModes = 0; }
 
 void setWakeWrite(int fd) { setWakeDescriptor(fd); }
 
-void prepareCrashRestore(bool cursorShapes) {
-  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("sgr0"));
-  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("cnorm"));
-  append(crashRestore, sizeof crashRestore, crashRestoreLength, capability("rmkx"));
-  if (cursorShapes) append(crashRestore, sizeof crashRestore, crashRestoreLength, kDefaultCursorShape.data());
+void prepareCrashRestore(std::string_view cursorReset) {
+  crashRestoreLength = 0;
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, expanded(capability("sgr0")));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, expanded(capability("cnorm")));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, expanded(capability("rmkx")));
+  append(crashRestore, sizeof crashRestore, crashRestoreLength, cursorReset);
   if (const char* move = capability("cup")) {
     for (int row = 0; row < kScreenRows; ++row) {
       const char* text = tiparm(move, row, 0);
       if (!text) continue;
       std::size_t length = 0;
-      append(rowMoves[row], sizeof rowMoves[row], length, text);
+      append(rowMoves[row], sizeof rowMoves[row], length, expanded(text));
       rowMoveLengths[row] = length;
     }
   }

@@ -1,17 +1,17 @@
 #include "store/data_file_reader.h"
 
+#include <memory>
 #include <vector>
 
+#include "console/disk_failures.h"
 #include "console/failures.h"
 #include "console/number_text.h"
-#include "store/data_file.h"
+#include "console/wait_screen.h"
+#include "store/data_file_format.h"
 #include "store/data_path.h"
-#include "store/disk_failures.h"
 
 namespace oac {
 namespace {
-
-constexpr char kEndOfFile = '\x1a';
 
 // An unquoted text loses its leading blanks and tabs and its trailing blanks;
 // a double quote left at its start still opens a quoted text.
@@ -153,7 +153,8 @@ std::vector<Record> readAllRecords(DataFileReader& reader, Console& console) {
     record.yearShot = reader.readText();
     record.wattiBase = reader.readText();
     record.tubeFile = reader.readText();
-    showPleaseWait(console);
+    showWaitScreen(console);
+    console.outputProgress();
   }
   return records;
 }
@@ -164,7 +165,8 @@ void loadRecords(Program& program) {
   const auto file = diskFileOf(program.dataPath);
   if (!file) reportFailure(FailureCode::BadFileNumber);
   std::string bytes;
-  if (const auto status = program.disk.readFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+  std::unique_ptr<host::HeldFile> held;
+  if (const auto status = program.disk.loadFile(file->drive, file->name, bytes, held); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   DataFileReader reader(std::move(bytes));
   const std::vector<Record> records = readAllRecords(reader, program.console);
@@ -182,6 +184,7 @@ void loadRecords(Program& program) {
   tables.recordCount = row - 1;
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  program.heldFile = std::move(held);
 }
 
 }  // namespace oac

@@ -1,5 +1,6 @@
 #pragma once
-// The reader of the open data file: one item at a time, text or number.
+// Loading: the reader of the open data file, one item at a time, text or
+// number, and the loading of the records it holds.
 
 #include <cstddef>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "console/keyboard.h"
 #include "console/single.h"
+#include "store/program.h"
 
 namespace oac {
 
@@ -41,5 +43,8 @@ class DataFileReader {
   std::string bytes_;
   std::size_t position_ = 0;
 };
+
+// Reads dataPath over the tables from row 1 and sets recordCount.
+void loadRecords(Program& program);
 
 }  // namespace oac

@@ -1,17 +1,14 @@
+#include "store/data_file_writer.h"
+
+#include "console/disk_failures.h"
 #include "console/failures.h"
 #include "console/file_channel.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_format.h"
 #include "store/data_path.h"
-#include "store/disk_failures.h"
+#include "store/other_version_notice.h"
 
 namespace oac {
-namespace {
-
-constexpr char kEndOfFile = '\x1a';
-constexpr std::size_t kBlockSize = 128;
-
-}  // namespace
 
 std::string dataFileBytes(const RecordTable& table, int rows) {
   FileChannel channel;
@@ -34,11 +31,19 @@ void saveRecords(Program& program) {
   if (!file) reportFailure(FailureCode::BadFileNumber);
   const std::string bytes = dataFileBytes(program.tables.sortedTable, program.tables.recordCount);
 
-  // The old file stays as it was until the new content is safely on the disk.
-  if (const auto status = program.disk.replaceFile(file->drive, file->name, bytes); status != host::DiskStatus::Ok)
+  // The old file stays as it was until the new content is safely on the disk;
+  // a version that someone else saved meanwhile is kept beside it.
+  host::HeldFile* held = program.loadedDataPath == program.dataPath ? program.heldFile.get() : nullptr;
+  host::SaveReport report;
+  if (const auto status = program.disk.saveFile(held, file->drive, file->name, bytes, report);
+      status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  if (report.other != host::OtherVersion::None) {
+    writeOtherVersionNotice(program.console, report);
+    program.console.waitKey();
+  }
 }
 
 }  // namespace oac

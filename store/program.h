@@ -2,6 +2,7 @@
 // One object owns the whole run's state: the tables and counters, the console,
 // the drive and the file names, and the disk. Commands are functions over it.
 
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -26,6 +27,8 @@ struct Program {
   // The data file the tables were last loaded from or saved to; the rescue of
   // unsaved changes goes beside it.
   std::string loadedDataPath;
+  // That file as the disk holds it between its load and its save.
+  std::unique_ptr<host::HeldFile> heldFile;
   // True while the adding command runs: its new records stand only in the
   // entry table, rows 1..recordCount-1.
   bool addingRecords = false;

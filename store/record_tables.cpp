@@ -1,6 +1,10 @@
 #include "store/record_tables.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "console/wait_screen.h"
 
 namespace oac {
 
@@ -13,6 +17,14 @@ int compareText(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+void copyResultRow(RecordTables& tables, Console& console, int row) {
+  if (row < 1 || row > kTableRows || tables.hitCount < 1 || tables.hitCount > kTableRows)
+    throw std::logic_error("copyResultRow outside the tables");
+  tables.resultTable[tables.hitCount] = tables.sortedTable[row];
+  showWaitScreen(console);
+  console.outputProgress();
 }
 
 }  // namespace oac

@@ -40,7 +40,14 @@ struct RecordTables {
   int hitCount = 0;         // rows 1..hitCount of the result table
 };
 
-// The twelve-field comparison used everywhere: unsigned bytes, shorter prefix first.
+// The comparison of texts used everywhere: by unsigned bytes, a prefix before
+// the longer text.
 int compareText(std::string_view a, std::string_view b);
+
+class Console;
+
+// Copies sortedTable row into resultTable row hitCount (the count is not
+// changed here), then shows the "PLEASE WAIT" screen.
+void copyResultRow(RecordTables& tables, Console& console, int row);
 
 }  // namespace oac

@@ -1,7 +1,7 @@
 #include "store/rescue_file.h"
 
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_writer.h"
 #include "store/data_path.h"
 
 namespace oac {

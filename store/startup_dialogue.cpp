@@ -3,7 +3,7 @@
 #include "console/directory_listing.h"
 #include "console/failures.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
 
 namespace oac {
 

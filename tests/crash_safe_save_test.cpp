@@ -20,7 +20,8 @@
 
 #include "console/failures.h"
 #include "host/dos_name.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
 #include "tests/support/record_rows.h"
 #include "tests/support/test_program.h"
 

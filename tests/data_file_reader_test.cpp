@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/failures.h"
-#include "store/data_file.h"
 #include "tests/support/faulty_disk.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"

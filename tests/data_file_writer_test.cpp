@@ -4,7 +4,8 @@
 
 #include "console/failures.h"
 #include "console/print_statement.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
 #include "tests/support/faulty_disk.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"

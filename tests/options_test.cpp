@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,36 @@ TEST(Options, PrinterPathOrNone) {
   EXPECT_EQ(parseOptions(Args{"--printer", "./none"}).options->printer, std::filesystem::path("./none"));
 }
 
+TEST(Options, APrintCommandIsSplitOnBlanksAndNothingElse) {
+  struct Case {
+    std::string_view given;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"lp", {"lp"}},
+      {"lp -d office", {"lp", "-d", "office"}},
+      {"  lp\t-o  media=A4 ", {"lp", "-o", "media=A4"}},
+      // Quotes, dollars and semicolons are only characters: no shell sees them.
+      {"lp -t 'my job'; rm $HOME", {"lp", "-t", "'my", "job';", "rm", "$HOME"}},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parseOptions(Args{"--print-command", c.given});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->printCommand, c.words) << c.given;
+    EXPECT_EQ(parsed.options->printEncoding, Options::PrintEncoding::Utf8);
+  }
+  EXPECT_EQ(parseOptions(Args{"--print-command=lp -d x"}).options->printCommand,
+            (std::vector<std::string>{"lp", "-d", "x"}));
+  EXPECT_EQ(parseOptions(Args{}).options->printCommand, std::nullopt);
+}
+
+TEST(Options, PrintEncoding) {
+  EXPECT_EQ(parseOptions(Args{"--print-command", "lp", "--print-encoding", "cp437"}).options->printEncoding,
+            Options::PrintEncoding::Cp437);
+  EXPECT_EQ(parseOptions(Args{"--print-encoding=utf-8", "--print-command", "lp"}).options->printEncoding,
+            Options::PrintEncoding::Utf8);
+}
+
 TEST(Options, WrongCommandLinesAreRefused) {
   const Args wrong[] = {
       {"--drive"},                      // no value
@@ -62,6 +93,15 @@ TEST(Options, WrongCommandLinesAreRefused) {
       {"--printer"},
       {"--printer="},
       {"--printer", "a", "--printer", "b"},
+      {"--print-command"},
+      {"--print-command", ""},
+      {"--print-command", "   "},
+      {"--print-command", "lp", "--print-command", "lpr"},
+      {"--printer", "out.txt", "--print-command", "lp"},  // two printers
+      {"--print-command", "lp", "--printer", "none"},
+      {"--print-encoding", "cp437"},  // no command to encode for
+      {"--print-command", "lp", "--print-encoding", "latin1"},
+      {"--print-command", "lp", "--print-encoding", "cp437", "--print-encoding", "cp437"},
       {"--help=yes"},
       {"--colour"},
       {"WELLS"},

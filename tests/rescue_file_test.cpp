@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/main_menu.h"
-#include "store/data_file.h"
+#include "store/data_file_writer.h"
 #include "store/startup_dialogue.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"

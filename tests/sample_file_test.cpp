@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
 #include "tests/support/fixture.h"
 #include "tests/support/test_program.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/failures.h"
-#include "store/data_file.h"
+#include "store/data_file_writer.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 

@@ -18,6 +18,8 @@
 #   program_term     the terminal type (E2E_TERM, else screen)
 #   program_rows     the pane's height (25)
 #   program_stderr   a file to take the program's stderr (else the terminal)
+#   program_env      env's arguments before the program's own settings, such
+#                    as -u TMUX for a program that does not know it is in tmux
 #   record_bytes=1   every byte the program writes to the terminal, from the
 #                    first, goes to $terminal_bytes as well (see sent)
 
@@ -80,7 +82,7 @@ start_program() {
     [ -z "${record_bytes:-}" ] || echo "while [ ! -e '$work/go' ]; do sleep 0.02; done"
     cat <<EOF
 exec 3>&2 2>"$work/shell.err"
-sh -c 'echo \$\$ >"$work/pid"; exec env LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"} $redirect 3>&-'
+sh -c 'echo \$\$ >"$work/pid"; exec env ${program_env:-} LANG=C.UTF-8 TERM=$term "$binary" ${program_options:---printer "$printer"} $redirect 3>&-'
 echo \$? >"$work/status"
 exec sleep 600
 EOF

@@ -18,6 +18,19 @@ class FaultyDisk : public host::Disk {
   host::DiskStatus replaceFile(char drive, const host::DosName& file, std::string_view bytes) override {
     return replaceFailure ? *replaceFailure : disk_.replaceFile(drive, file, bytes);
   }
+  host::DiskStatus loadFile(char drive, const host::DosName& file, std::string& bytes,
+                            std::unique_ptr<host::HeldFile>& held) override {
+    if (readFailure) {
+      held.reset();
+      return *readFailure;
+    }
+    return disk_.loadFile(drive, file, bytes, held);
+  }
+  host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file, std::string_view bytes,
+                            host::SaveReport& report) override {
+    report = {};
+    return replaceFailure ? *replaceFailure : disk_.saveFile(held, drive, file, bytes, report);
+  }
   host::DiskStatus findFiles(char drive, const host::DosName& pattern, std::vector<host::DosName>& found) override {
     return findFailure ? *findFailure : disk_.findFiles(drive, pattern, found);
   }

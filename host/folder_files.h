@@ -1,0 +1,70 @@
+#pragma once
+// The file helpers of the folder disk, shared by its plain reads and writes
+// (folder_disk.cpp) and by the held data file (held_folder_file.cpp).
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/disk.h"
+
+namespace host::folder_files {
+
+// Closes a descriptor once, whatever way the scope is left.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { release(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      release();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  int release() {
+    int result = 0;
+    if (fd_ >= 0) result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// What a failed write, create, flush or rename means for the program.
+DiskStatus statusOfWriteError(int error);
+// What a failed read of a file or of the folder means.
+DiskStatus statusOfReadError(int error);
+
+// The existing regular file whose name is the wanted one, case aside; nothing
+// found is Ok with found empty. The same pass can note the temporary files of
+// killed saves.
+DiskStatus findHostFile(const std::filesystem::path& folder, const DosName& file,
+                        std::optional<std::filesystem::path>& found,
+                        std::vector<std::string>* staleTemporaries = nullptr);
+
+// The whole content of an open file, from where it stands to its end.
+DiskStatus readAll(int fd, std::string& bytes);
+bool writeAll(int fd, std::string_view bytes, int& error);
+
+// A new temporary file name of a save in the folder.
+std::filesystem::path temporaryName(const std::filesystem::path& folder);
+// The permissions a new file gets from the process's file mode mask.
+mode_t newFileMode();
+// Removes the temporary files of killed saves from the open folder.
+void removeStaleTemporaries(int folderFd);
+
+}  // namespace host::folder_files

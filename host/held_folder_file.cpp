@@ -1,0 +1,288 @@
+// The data file held by the folder disk from its load to its save. The save goes
+// only to the folder found at the load, held open since, and the name the file
+// had there; before the new content takes that name, whatever stands there is
+// looked at once more, and someone else's version is kept beside it.
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "host/file_identity.h"
+#include "host/folder_disk.h"
+#include "host/folder_files.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using folder_files::Descriptor;
+
+class HeldFolderFile : public HeldFile {
+ public:
+  char drive = '@';
+  DosName name;
+  Descriptor driveFolder;           // the drive's folder as found at the load
+  std::string hostName;             // the data file's name in it
+  std::optional<std::string> link;  // the name was a symbolic link at the load: its text
+  Descriptor fileFolder;            // the folder of the file itself: the drive's, or the link's target's
+  std::string fileName;             // its name there
+  Descriptor file;                  // open since the load or the last save; holds the shared lock
+  FileIdentity identity;
+};
+
+Descriptor openFolder(const fs::path& path) {
+  return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+Descriptor copyOf(const Descriptor& descriptor) {
+  return Descriptor(::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, 0));
+}
+
+// Waits up to the limit for the lock. False when it was not had in time, or the
+// file system keeps no locks: the program then goes on without it.
+bool lockWithin(int fd, int operation, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::optional<std::string> linkTextAt(int folderFd, const std::string& name) {
+  char text[PATH_MAX];
+  const ssize_t length = ::readlinkat(folderFd, name.c_str(), text, sizeof text);
+  if (length < 0 || static_cast<std::size_t>(length) == sizeof text) return std::nullopt;
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+// What stands under the name at the save, when it is not the held file.
+struct Found {
+  OtherVersion other = OtherVersion::None;
+  struct stat status {};
+  std::string bytes;  // of a regular file that was read
+};
+
+// The name is never followed: a symbolic link there now is someone else's.
+// A regular file that is not the held one, untouched, is read: the same bytes
+// are no other version.
+DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged, const FileIdentity& identity,
+                      Found& found) {
+  found = {};
+  if (::fstatat(folderFd, name.c_str(), &found.status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return folder_files::statusOfReadError(errno);
+    found.other = OtherVersion::Removed;
+    return DiskStatus::Ok;
+  }
+  if (!S_ISREG(found.status.st_mode)) {
+    found.other = OtherVersion::Kept;
+    return DiskStatus::Ok;
+  }
+  if (!nameChanged && isUntouched(found.status, identity)) return DiskStatus::Ok;
+  Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    // Unreadable: kept by its name all the same (a link to it costs no read).
+    found.other = OtherVersion::Kept;
+    return DiskStatus::Ok;
+  }
+  if (const DiskStatus status = folder_files::readAll(fd.get(), found.bytes); status != DiskStatus::Ok)
+    return status;
+  if (!holdsTheSameBytes(found.bytes, identity)) found.other = OtherVersion::Kept;
+  return DiskStatus::Ok;
+}
+
+// A second name for what stands under the name, never over a file: a hard link
+// where the folder allows it, else a copy of the link or of the bytes, else the
+// thing itself moved aside.
+int keepUnder(int folderFd, const std::string& name, const Found& found, const std::string& candidate) {
+  if (::linkat(folderFd, name.c_str(), folderFd, candidate.c_str(), 0) == 0) return 0;
+  if (errno == EEXIST || errno == ENOENT) return errno;
+  if (S_ISLNK(found.status.st_mode)) {
+    const auto text = linkTextAt(folderFd, name);
+    if (!text) return errno;
+    return ::symlinkat(text->c_str(), folderFd, candidate.c_str()) == 0 ? 0 : errno;
+  }
+  if (S_ISREG(found.status.st_mode) && static_cast<off_t>(found.bytes.size()) == found.status.st_size) {
+    Descriptor copy(::openat(folderFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             found.status.st_mode & 0777));
+    if (copy.get() < 0) return errno;
+    int error = 0;
+    if (!folder_files::writeAll(copy.get(), found.bytes, error) || ::fsync(copy.get()) != 0) {
+      if (error == 0) error = errno;
+      copy.release();
+      ::unlinkat(folderFd, candidate.c_str(), 0);
+      return error;
+    }
+    return copy.release() == 0 ? 0 : errno;
+  }
+  return ::renameat2(folderFd, name.c_str(), folderFd, candidate.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// Keeps the other version as NAME.theirs, or .theirs.1, .theirs.2, ...
+DiskStatus keepOtherVersion(int folderFd, const std::string& name, Found& found, std::string& keptName) {
+  const std::string base = name + ".theirs";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string candidate = attempt == 0 ? base : base + "." + std::to_string(attempt);
+    const int error = keepUnder(folderFd, name, found, candidate);
+    if (error == EEXIST) continue;
+    if (error == ENOENT) {  // gone meanwhile: nothing left to keep
+      found.other = OtherVersion::Removed;
+      return DiskStatus::Ok;
+    }
+    if (error != 0) return folder_files::statusOfWriteError(error);
+    keptName = candidate;
+    return DiskStatus::Ok;
+  }
+  return DiskStatus::TooManyFiles;
+}
+
+}  // namespace
+
+DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::string& bytes,
+                                std::unique_ptr<HeldFile>& held) {
+  held.reset();
+  const fs::path folder = folderOf(drive);
+  auto loaded = std::make_unique<HeldFolderFile>();
+  loaded->driveFolder = openFolder(folder);
+  if (loaded->driveFolder.get() < 0) return DiskStatus::NotReady;
+  std::optional<fs::path> path;
+  if (const DiskStatus status = folder_files::findHostFile(folder, file, path); status != DiskStatus::Ok)
+    return status;
+  if (!path) return DiskStatus::NotFound;
+  loaded->hostName = path->filename().string();
+
+  // A data file that is a symbolic link is read, and later written, through it.
+  struct stat status {};
+  if (::fstatat(loaded->driveFolder.get(), loaded->hostName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(status.st_mode)) {
+    loaded->link = linkTextAt(loaded->driveFolder.get(), loaded->hostName);
+    std::error_code error;
+    const fs::path resolved = fs::canonical(*path, error);
+    if (!loaded->link || error) return DiskStatus::NotFound;
+    loaded->fileFolder = openFolder(resolved.parent_path());
+    loaded->fileName = resolved.filename().string();
+  } else {
+    loaded->fileFolder = copyOf(loaded->driveFolder);
+    loaded->fileName = loaded->hostName;
+  }
+  if (loaded->fileFolder.get() < 0) return DiskStatus::NotReady;
+
+  loaded->file = Descriptor(::openat(loaded->fileFolder.get(), loaded->fileName.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (loaded->file.get() < 0)
+    return errno == ENOENT ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
+  lockWithin(loaded->file.get(), LOCK_SH, lockWait_);
+  if (const DiskStatus read = folder_files::readAll(loaded->file.get(), bytes); read != DiskStatus::Ok) return read;
+  if (::fstat(loaded->file.get(), &status) != 0) return folder_files::statusOfReadError(errno);
+  loaded->identity = identityOf(status, bytes);
+  loaded->drive = drive;
+  loaded->name = file;
+  held = std::move(loaded);
+  return DiskStatus::Ok;
+}
+
+// The new content goes to a temporary file beside the old one and reaches the
+// disk; only then is the name looked at once more, someone else's version kept,
+// and the name given to the new file. A failure on the way leaves the old file
+// as it was and removes the temporary one.
+DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
+                                SaveReport& report) {
+  report = {};
+  auto* h = dynamic_cast<HeldFolderFile*>(held);
+  if (h == nullptr || h->drive != drive || !(h->name == file)) return replaceFile(drive, file, bytes);
+  report.fileName = h->hostName;
+
+  // Two copies of the program never write the file at the same moment; one
+  // that has waited long enough goes on, since the look at the name below is
+  // what keeps the other's save.
+  lockWithin(h->file.get(), LOCK_EX, lockWait_);
+
+  // Through the link of the load while it is still that link; otherwise under
+  // the name in the drive's folder, whatever stands there now.
+  const bool nameChanged = h->link && linkTextAt(h->driveFolder.get(), h->hostName) != h->link;
+  const int folderFd = nameChanged ? h->driveFolder.get() : h->fileFolder.get();
+  const std::string target = nameChanged ? h->hostName : h->fileName;
+  folder_files::removeStaleTemporaries(folderFd);
+
+  struct stat current {};
+  if (::fstatat(folderFd, target.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(current.st_mode) &&
+      ::faccessat(folderFd, target.c_str(), W_OK, 0) != 0)
+    return folder_files::statusOfWriteError(errno);  // renaming would pass over a file that may not be written
+
+  std::string temporary;
+  Descriptor output;
+  for (int attempt = 0; attempt < 16 && output.get() < 0; ++attempt) {
+    temporary = folder_files::temporaryName({}).string();
+    // Owner only while it is written; its final mode is set before the rename.
+    output = Descriptor(::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (output.get() < 0 && errno != EEXIST) return folder_files::statusOfWriteError(errno);
+  }
+  if (output.get() < 0) return DiskStatus::TooManyFiles;
+  auto fail = [&](int error) {
+    output.release();
+    ::unlinkat(folderFd, temporary.c_str(), 0);
+    return folder_files::statusOfWriteError(error);
+  };
+  ::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
+
+  // The new file keeps the loaded one's permissions and, where allowed, owner.
+  struct stat loaded {};
+  if (::fstat(h->file.get(), &loaded) == 0) {
+    if (::fchown(output.get(), loaded.st_uid, loaded.st_gid) != 0) {
+      // Only the owner's own programs can keep another owner; not a failure.
+    }
+    ::fchmod(output.get(), loaded.st_mode & 07777);
+  } else {
+    ::fchmod(output.get(), folder_files::newFileMode());
+  }
+  int error = 0;
+  if (!folder_files::writeAll(output.get(), bytes, error)) return fail(error);
+  if (::fsync(output.get()) != 0) return fail(errno);
+
+  Found found;
+  if (const DiskStatus status = lookAtName(folderFd, target, nameChanged, h->identity, found);
+      status != DiskStatus::Ok) {
+    output.release();
+    ::unlinkat(folderFd, temporary.c_str(), 0);
+    return status;
+  }
+  if (found.other == OtherVersion::Kept) {
+    if (const DiskStatus status = keepOtherVersion(folderFd, target, found, report.keptName);
+        status != DiskStatus::Ok) {
+      output.release();
+      ::unlinkat(folderFd, temporary.c_str(), 0);
+      return status;
+    }
+  }
+  if (::renameat(folderFd, temporary.c_str(), folderFd, target.c_str()) != 0) return fail(errno);
+  report.other = found.other;
+
+  // From now on the file just written is held, with the shared lock; letting
+  // the old descriptor go releases the lock on the file it replaced.
+  struct stat written {};
+  ::fstat(output.get(), &written);
+  ::flock(output.get(), LOCK_SH | LOCK_NB);
+  h->identity = identityOf(written, bytes);
+  h->file = std::move(output);
+  if (nameChanged) {
+    h->link.reset();
+    h->fileFolder = copyOf(h->driveFolder);
+    h->fileName = h->hostName;
+  }
+
+  // The rename itself must reach the disk too.
+  if (::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS) return DiskStatus::IoError;
+  return DiskStatus::Ok;
+}
+
+}  // namespace host

@@ -1,0 +1,284 @@
+// A save never silently throws away someone else's save: when the data file on
+// the disk is no longer the one loaded (or last saved), the other version is
+// kept beside it under a new name, the records are written all the same, and
+// one line says so before the menu comes back. A symbolic link that appears
+// under the name is never followed.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "store/data_file_reader.h"
+#include "store/data_file_writer.h"
+#include "tests/support/records.h"
+#include "tests/support/test_program.h"
+
+namespace oac {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Ending;
+using testing::numberedFile;
+using testing::numberedRecord;
+using testing::TempFolder;
+using testing::TestProgram;
+
+const std::string kLoaded = numberedFile(2);          // the file as loaded
+const std::string kOurs = numberedFile(3);            // the records as saved
+const std::string kTheirs = numberedFile(2, 10);      // someone else's save
+const std::string kChangedLine = "FILE CHANGED BY SOMEONE ELSE: THEIR VERSION KEPT AS ";
+const std::string kRemovedLine = "FILE REMOVED BY SOMEONE ELSE: WRITTEN AGAIN AS ";
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A program that has loaded WELLS.OAC (two records) and added a third.
+struct LoadedProgram {
+  TestProgram test;
+  explicit LoadedProgram(const std::string& hostName = "WELLS.OAC") {
+    test.folder.write(hostName, kLoaded);
+    test.program.dataPath = "A:WELLS.OAC";
+    EXPECT_EQ(test.run(loadRecords), Ending::Returned);
+    test.program.tables.sortedTable[3] = numberedRecord(3);
+    test.program.tables.recordCount = 3;
+    test.program.unsavedChanges = true;
+  }
+  fs::path path(const std::string& name) const { return test.folder.path() / name; }
+  // Saves; the keys are what is pressed after it.
+  Ending save(const std::string& keys = "") {
+    test.keys.type(keys);
+    return test.run(saveRecords);
+  }
+  std::string firstRow() const { return test.console.screen().rowText(1); }
+};
+
+void rewriteInPlace(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void renameOver(const fs::path& file, const std::string& bytes) {
+  const fs::path other = file.parent_path() / "other.tmp";
+  std::ofstream(other, std::ios::binary) << bytes;
+  fs::rename(other, file);
+}
+
+// Moves the modification time on without changing a byte.
+void touch(const fs::path& file) {
+  const timespec later[2] = {{0, UTIME_NOW}, {::time(nullptr) + 100, 123456789}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+}
+
+// ---- someone else's save is kept ------------------------------------------------
+
+TEST(ChangedFileSave, AnotherVersionIsKeptAsTheirsAndTheRecordsAreWritten) {
+  struct ChangeCase {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+  };
+  const ChangeCase cases[] = {
+      {"rewritten in place", [](const fs::path& f) { rewriteInPlace(f, kTheirs); }},
+      {"replaced by a rename", [](const fs::path& f) { renameOver(f, kTheirs); }},
+      {"rewritten with the size it had", [](const fs::path& f) {
+         std::string same = kLoaded;
+         same[1] = 'X';
+         rewriteInPlace(f, same);
+       }},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedProgram loaded;
+    c.change(loaded.path("WELLS.OAC"));
+    const std::string before = loaded.test.folder.read("WELLS.OAC");
+    ASSERT_EQ(loaded.save("x"), Ending::Returned);
+    EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kOurs);
+    EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs"), before);
+    EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"WELLS.OAC", "WELLS.OAC.theirs"}));
+    EXPECT_EQ(loaded.firstRow(), kChangedLine + "WELLS.OAC.theirs");
+    EXPECT_EQ(loaded.test.keys.remaining(), 0u);
+    EXPECT_FALSE(loaded.test.program.unsavedChanges);
+  }
+}
+
+TEST(ChangedFileSave, TheNoticeWaitsForAKeyWithTheRecordsAlreadyWritten) {
+  LoadedProgram loaded;
+  rewriteInPlace(loaded.path("WELLS.OAC"), kTheirs);
+  EXPECT_EQ(loaded.save(), Ending::KeysRanOut);
+  EXPECT_EQ(loaded.firstRow(), kChangedLine + "WELLS.OAC.theirs");
+  EXPECT_EQ(loaded.test.console.screen().rowText(2), "");
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kOurs);
+}
+
+TEST(ChangedFileSave, AnEarlierTheirsFileIsNeverWrittenOver) {
+  LoadedProgram loaded;
+  loaded.test.folder.write("WELLS.OAC.theirs", "first");
+  loaded.test.folder.write("WELLS.OAC.theirs.1", "second");
+  renameOver(loaded.path("WELLS.OAC"), kTheirs);
+  ASSERT_EQ(loaded.save("x"), Ending::Returned);
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs"), "first");
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs.1"), "second");
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs.2"), kTheirs);
+  EXPECT_EQ(loaded.firstRow(), kChangedLine + "WELLS.OAC.theirs.2");
+}
+
+TEST(ChangedFileSave, TheHostNameOfTheLoadedFileIsKeptAndNamed) {
+  LoadedProgram loaded("wells.oac");
+  rewriteInPlace(loaded.path("wells.oac"), kTheirs);
+  ASSERT_EQ(loaded.save("x"), Ending::Returned);
+  EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"wells.oac", "wells.oac.theirs"}));
+  EXPECT_EQ(loaded.test.folder.read("wells.oac"), kOurs);
+  EXPECT_EQ(loaded.firstRow(), kChangedLine + "wells.oac.theirs");
+}
+
+TEST(ChangedFileSave, ARemovedFileIsWrittenAgainWithANotice) {
+  LoadedProgram loaded;
+  fs::remove(loaded.path("WELLS.OAC"));
+  ASSERT_EQ(loaded.save("x"), Ending::Returned);
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kOurs);
+  EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+  EXPECT_EQ(loaded.firstRow(), kRemovedLine + "WELLS.OAC");
+  EXPECT_EQ(loaded.test.keys.remaining(), 0u);
+}
+
+// ---- what is no other version ---------------------------------------------------
+
+TEST(ChangedFileSave, TheSameBytesAreNoOtherVersion) {
+  struct SameCase {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+  };
+  const SameCase cases[] = {
+      {"nothing done", [](const fs::path&) {}},
+      {"touched", [](const fs::path& f) { touch(f); }},
+      {"rewritten with the same bytes", [](const fs::path& f) { rewriteInPlace(f, kLoaded); }},
+      {"replaced by a copy", [](const fs::path& f) { renameOver(f, kLoaded); }},
+  };
+  for (const SameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedProgram loaded;
+    c.change(loaded.path("WELLS.OAC"));
+    ASSERT_EQ(loaded.save(), Ending::Returned);  // no key is waited for
+    EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kOurs);
+    EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+    EXPECT_EQ(loaded.firstRow(), "");
+  }
+}
+
+TEST(ChangedFileSave, TheFileJustSavedIsTheOneTheNextSaveExpects) {
+  LoadedProgram loaded;
+  rewriteInPlace(loaded.path("WELLS.OAC"), kTheirs);
+  ASSERT_EQ(loaded.save("x"), Ending::Returned);
+  loaded.test.program.tables.recordCount = 1;
+  ASSERT_EQ(loaded.save(), Ending::Returned);
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), numberedFile(1));
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs"), kTheirs);
+  EXPECT_EQ(loaded.firstRow(), "");
+}
+
+TEST(ChangedFileSave, ASecondLoadHoldsTheFileLoadedLast) {
+  LoadedProgram loaded;
+  loaded.test.folder.write("OTHER.OAC", numberedFile(1));
+  loaded.test.program.dataPath = "A:OTHER.OAC";
+  ASSERT_EQ(loaded.test.run(loadRecords), Ending::Returned);
+  rewriteInPlace(loaded.path("WELLS.OAC"), kTheirs);  // no longer this program's file
+  ASSERT_EQ(loaded.save(), Ending::Returned);
+  EXPECT_EQ(loaded.test.folder.read("OTHER.OAC"), numberedFile(1));
+  rewriteInPlace(loaded.path("OTHER.OAC"), kTheirs);
+  ASSERT_EQ(loaded.save("x"), Ending::Returned);
+  EXPECT_EQ(loaded.test.folder.read("OTHER.OAC.theirs"), kTheirs);
+}
+
+// ---- only where the file was loaded ----------------------------------------------
+
+TEST(ChangedFileSave, TheSaveGoesToTheFolderOfTheLoadEvenWhenItsPathNowNamesAnother) {
+  TempFolder outside;
+  LoadedProgram loaded;
+  const fs::path moved = outside.path() / "moved";
+  fs::rename(loaded.test.folder.path(), moved);
+  fs::create_directory(loaded.test.folder.path());
+  loaded.test.folder.write("WELLS.OAC", kTheirs);
+  ASSERT_EQ(loaded.save(), Ending::Returned);
+  EXPECT_EQ(outside.read("moved/WELLS.OAC"), kOurs);
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kTheirs);
+  EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"WELLS.OAC"}));
+}
+
+// Between the load and the save the data file becomes a link to a file in
+// another folder: that file stays as it is, the link is kept aside, and the
+// records go into the drive's folder.
+TEST(ChangedFileSave, ALinkThatAppearedIsKeptAsideAndNeverWrittenThrough) {
+  TempFolder elsewhere;
+  elsewhere.write("PRECIOUS", "not a data file");
+  LoadedProgram loaded;
+  fs::remove(loaded.path("WELLS.OAC"));
+  fs::create_symlink(elsewhere.path() / "PRECIOUS", loaded.path("WELLS.OAC"));
+  ASSERT_EQ(loaded.save("x"), Ending::Returned);
+  EXPECT_EQ(elsewhere.read("PRECIOUS"), "not a data file");
+  EXPECT_EQ(namesIn(elsewhere.path()), (std::set<std::string>{"PRECIOUS"}));
+  EXPECT_FALSE(fs::is_symlink(loaded.path("WELLS.OAC")));
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kOurs);
+  ASSERT_TRUE(fs::is_symlink(loaded.path("WELLS.OAC.theirs")));
+  EXPECT_EQ(fs::read_symlink(loaded.path("WELLS.OAC.theirs")), elsewhere.path() / "PRECIOUS");
+  EXPECT_EQ(loaded.firstRow(), kChangedLine + "WELLS.OAC.theirs");
+}
+
+// A data file that was a link at the load is written through it, as ever.
+struct LinkedProgram {
+  TempFolder shared;
+  TestProgram test;
+  LinkedProgram() {
+    shared.write("wells.oac", kLoaded);
+    fs::create_symlink(shared.path() / "wells.oac", test.folder.path() / "WELLS.OAC");
+    test.program.dataPath = "A:WELLS.OAC";
+    EXPECT_EQ(test.run(loadRecords), Ending::Returned);
+    test.program.tables.sortedTable[3] = numberedRecord(3);
+    test.program.tables.recordCount = 3;
+  }
+};
+
+TEST(ChangedFileSave, ALinkThereAtTheLoadIsWrittenThrough) {
+  LinkedProgram linked;
+  ASSERT_EQ(linked.test.run(saveRecords), Ending::Returned);
+  EXPECT_TRUE(fs::is_symlink(linked.test.folder.path() / "WELLS.OAC"));
+  EXPECT_EQ(linked.shared.read("wells.oac"), kOurs);
+  EXPECT_EQ(namesIn(linked.shared.path()), (std::set<std::string>{"wells.oac"}));
+  EXPECT_EQ(linked.test.console.screen().rowText(1), "");
+}
+
+TEST(ChangedFileSave, AFileChangedBehindALinkIsKeptBesideIt) {
+  LinkedProgram linked;
+  rewriteInPlace(linked.shared.path() / "wells.oac", kTheirs);
+  linked.test.keys.type("x");
+  ASSERT_EQ(linked.test.run(saveRecords), Ending::Returned);
+  EXPECT_TRUE(fs::is_symlink(linked.test.folder.path() / "WELLS.OAC"));
+  EXPECT_EQ(linked.shared.read("wells.oac"), kOurs);
+  EXPECT_EQ(linked.shared.read("wells.oac.theirs"), kTheirs);
+  EXPECT_EQ(linked.test.console.screen().rowText(1), kChangedLine + "wells.oac.theirs");
+}
+
+TEST(ChangedFileSave, ALinkPointedElsewhereSinceTheLoadIsNotFollowed) {
+  LinkedProgram linked;
+  linked.shared.write("PRECIOUS", "not a data file");
+  const fs::path name = linked.test.folder.path() / "WELLS.OAC";
+  fs::remove(name);
+  fs::create_symlink(linked.shared.path() / "PRECIOUS", name);
+  linked.test.keys.type("x");
+  ASSERT_EQ(linked.test.run(saveRecords), Ending::Returned);
+  EXPECT_EQ(linked.shared.read("PRECIOUS"), "not a data file");
+  EXPECT_EQ(linked.shared.read("wells.oac"), kLoaded);
+  EXPECT_FALSE(fs::is_symlink(name));
+  EXPECT_EQ(linked.test.folder.read("WELLS.OAC"), kOurs);
+  EXPECT_EQ(fs::read_symlink(linked.test.folder.path() / "WELLS.OAC.theirs"), linked.shared.path() / "PRECIOUS");
+}
+
+}  // namespace
+}  // namespace oac
