@@ -15,6 +15,7 @@
 #include "host/file_printer_port.h"
 #include "host/folder_disk.h"
 #include "host/options.h"
+#include "host/rescue_places.h"
 #include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "store/program.h"
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
   // message is written.
   try {
     const std::unique_ptr<host::PrinterPort> printer = printerPortOf(options);
-    host::FolderDisk disk(std::filesystem::current_path(), options.drives);
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    host::FolderDisk disk(workingFolder, options.drives);
+    disk.setRescueFallbacks(host::rescueFallbackFolders(workingFolder));
     oac::Console console(*terminal, *terminal, *printer);
     oac::Program program(console, disk);
     const int status = runToTheEnd(program);

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 
 namespace oac {
 

@@ -1,17 +1,14 @@
 #include "console/console.h"
 
 #include "console/failures.h"
+#include "console/line_echo.h"
+#include "console/line_editor.h"
 
 namespace oac {
 
 Console::Console(host::Display& display, host::KeySource& keys, host::PrinterPort& printerPort)
     : display_(display), keys_(keys), printer_(printerPort) {
   screen_.reportProgressTo(&display_);
-}
-
-OutputChannel& Console::channel(Destination destination) {
-  if (destination == Destination::Printer) return printer_;
-  return screen_;
 }
 
 void Console::clearScreen() { screen_.clear(); }
@@ -40,6 +37,24 @@ void Console::outputProgress() {
   display_.outputProgress(screen_.cells(), {screen_.row(), screen_.column(), host::CursorShape::Hidden});
 }
 
+std::string Console::lineEditor() {
+  LineEcho echo(screen_);
+  LineEditor editor(echo, echo.startColumn());
+  insertMode_ = false;
+  for (;;) {
+    present(insertMode_ ? host::CursorShape::Block : host::CursorShape::Underline);
+    const std::optional<std::uint8_t> code = editCodeOf(keys_.waitKey());
+    const LineEditor::Step step = code ? editor.handle(*code) : LineEditor::Step::Refused;
+    insertMode_ = editor.insertMode();
+    switch (step) {
+      case LineEditor::Step::GoOn: break;
+      case LineEditor::Step::Refused: beep(); break;
+      case LineEditor::Step::Done: return editor.line();
+      case LineEditor::Step::Break: throw BreakKeyEnd{};
+    }
+  }
+}
+
 void Console::redo(bool overflow) {
   if (overflow) {
     screen_.writeText("Overflow");
@@ -59,8 +74,8 @@ std::vector<InputItem> Console::promptedInput(std::string_view prompt, const std
     screen_.lineEnd();
 
     SplitResult split = splitLine(line, kinds);
-    if (split.outcome != SplitResult::Outcome::Accepted) {
-      redo(split.outcome == SplitResult::Outcome::Overflow);
+    if (split.outcome != ItemVerdict::Accept) {
+      redo(split.outcome == ItemVerdict::Overflow);
       continue;
     }
     ItemVerdict verdict = ItemVerdict::Accept;

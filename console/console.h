@@ -1,12 +1,13 @@
 #pragma once
 // The console: the screen model, the printer channel and the keyboard, over
-// the host's display, key source and printer port.
+// the host's display, key source and printer port. It reads typed lines
+// through the line editor and splits them into items.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/printer_channel.h"
 #include "console/screen.h"
 #include "host/display.h"
@@ -22,7 +23,6 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   PrinterChannel& printer() { return printer_; }
-  OutputChannel& channel(Destination destination);
 
   void clearScreen();
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             std::vector<oac::ItemKind>{oac::ItemKind::Number},
                             std::vector<oac::ItemKind>{oac::ItemKind::Text, oac::ItemKind::Number}}) {
     const auto result = oac::splitLine(line, kinds);
-    if (result.outcome == oac::SplitResult::Outcome::Accepted && result.items.size() != kinds.size())
+    if (result.outcome == oac::ItemVerdict::Accept && result.items.size() != kinds.size())
       std::abort();
   }
   for (std::size_t start = 0; start <= line.size(); start += 1 + line.size() / 4) {

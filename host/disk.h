@@ -3,9 +3,12 @@
 // and a directory search. Names arrive already turned into their eight-plus-three
 // form; the disk maps them onto host files.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -26,6 +29,33 @@ struct DosName {
   std::string name;
   std::string extension;
   friend bool operator==(const DosName&, const DosName&) = default;
+};
+
+// A file open for reading, taken block by block; closed when destroyed.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Up to size bytes into buffer; got is 0 at the end of the file.
+  virtual DiskStatus read(char* buffer, std::size_t size, std::size_t& got) = 0;
+  // After a load that succeeded: what the reader has not taken yet is read
+  // past, block by block, for the hold's record of the file's bytes.
+  virtual DiskStatus finish() { return DiskStatus::Ok; }
+};
+
+// The bytes of a whole file already in memory, as a FileReader.
+class BytesReader : public FileReader {
+ public:
+  explicit BytesReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = std::min(size, bytes_.size() - position_);
+    bytes_.copy(buffer, got, position_);
+    position_ += got;
+    return DiskStatus::Ok;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
 };
 
 // The data file from its load until the next load: the disk keeps what it needs
@@ -55,14 +85,23 @@ class Disk {
   virtual ~Disk() = default;
   // drive is '@' (the current drive) or a capital letter 'A'..'Y'.
   virtual DiskStatus readFile(char drive, const DosName& file, std::string& bytes) = 0;
+  // Opens the file for reading in blocks, so that its size costs no memory.
+  // A disk that only reads whole files serves it from readFile.
+  virtual DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
+    std::string bytes;
+    const DiskStatus status = readFile(drive, file, bytes);
+    if (status == DiskStatus::Ok) reader = std::make_unique<BytesReader>(std::move(bytes));
+    return status;
+  }
   // Replaces the file's whole content; on any failure the old content stays.
   virtual DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) = 0;
-  // Reads the file as readFile does and, where the disk can, holds it for its
-  // save (held stays empty otherwise).
-  virtual DiskStatus loadFile(char drive, const DosName& file, std::string& bytes,
+  // Opens the file for reading in blocks as openFile does and, where the disk
+  // can, holds it for its save (held stays empty otherwise). The hold is
+  // complete once the reader is finished (FileReader::finish).
+  virtual DiskStatus loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
                               std::unique_ptr<HeldFile>& held) {
     held.reset();
-    return readFile(drive, file, bytes);
+    return openFile(drive, file, reader);
   }
   // Replaces the content of the held file where it was loaded. When the file
   // there is not the one last loaded or saved, someone else's version is kept
@@ -80,7 +119,9 @@ class Disk {
   virtual DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) = 0;
   // Writes bytes to a new file beside the given one, named after its host file
   // with ".rescue" appended (".rescue.1", ".rescue.2", ... when that exists);
-  // never over an existing file. writtenName receives the new file's name.
+  // never over an existing file. writtenName receives the new file's name. A
+  // disk may fall back to other folders when that fails: writtenName is then
+  // the new file's full path.
   virtual DiskStatus writeRescue(char /*drive*/, const DosName& /*file*/, std::string_view /*bytes*/,
                                  std::string& /*writtenName*/) {
     return DiskStatus::MediaError;

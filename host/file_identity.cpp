@@ -11,8 +11,7 @@ std::int64_t nanoseconds(const timespec& time) {
 
 // 64-bit FNV-1a: a changed file is told apart from the loaded one by its bytes
 // only when its size is the same, so the hash need not resist a forger.
-std::uint64_t hashOfBytes(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
+std::uint64_t hashOfBytes(std::string_view bytes, std::uint64_t hash) {
   for (const char byte : bytes) {
     hash ^= static_cast<unsigned char>(byte);
     hash *= 0x100000001b3u;

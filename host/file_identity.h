@@ -17,7 +17,9 @@ struct FileIdentity {
   std::uint64_t hash = 0;       // of the bytes, hashOfBytes
 };
 
-std::uint64_t hashOfBytes(std::string_view bytes);
+// The hash of no bytes; hashOfBytes(b, hashOfBytes(a)) is the hash of a then b.
+inline constexpr std::uint64_t kHashOfNothing = 0xcbf29ce484222325u;
+std::uint64_t hashOfBytes(std::string_view bytes, std::uint64_t hash = kHashOfNothing);
 
 // A regular file's identity from its status and the bytes it held.
 FileIdentity identityOf(const struct stat& status, std::string_view bytes);

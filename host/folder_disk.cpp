@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "host/dos_name.h"
+#include "host/stop_signals.h"
 #include "host/folder_files.h"
 
 namespace host {
@@ -177,19 +179,27 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+DiskStatus readSome(int fd, char* buffer, std::size_t size, std::size_t& got) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return DiskStatus::Ok;
+    }
+    if (errno != EINTR) return statusOfReadError(errno);
+    throwIfStopped();
+  }
+}
+
 DiskStatus readAll(int fd, std::string& bytes) {
   bytes.clear();
   char block[8192];
   for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return statusOfReadError(errno);
-    }
-    if (got == 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
+    std::size_t got = 0;
+    if (const DiskStatus status = readSome(fd, block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (got == 0) return DiskStatus::Ok;
+    bytes.append(block, got);
   }
-  return DiskStatus::Ok;
 }
 
 void removeStaleTemporaries(int folderFd) {
@@ -226,16 +236,47 @@ std::filesystem::path FolderDisk::hostPath(char drive, const DosName& file) cons
   return folder / hostFileName(file);
 }
 
-DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
+namespace {
+
+// An open data file, read block by block.
+class DescriptorReader : public FileReader {
+ public:
+  explicit DescriptorReader(int fd) : fd_(fd) {}
+  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    return readSome(fd_.get(), buffer, size, got);
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+}  // namespace
+
+DiskStatus FolderDisk::openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> path;
   if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok) return status;
   if (!path) return DiskStatus::NotFound;
 
-  Descriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
-  return readAll(fd.get(), bytes);
+  int fd = -1;
+  while ((fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) throwIfStopped();
+  if (fd < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
+  reader = std::make_unique<DescriptorReader>(fd);
+  return DiskStatus::Ok;
+}
+
+DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
+  std::unique_ptr<FileReader> reader;
+  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok) return status;
+  bytes.clear();
+  char block[8192];
+  for (;;) {
+    std::size_t got = 0;
+    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (got == 0) return DiskStatus::Ok;
+    bytes.append(block, got);
+  }
 }
 
 // The new content goes to a temporary file beside the old one, reaches the disk,
@@ -329,17 +370,29 @@ DiskStatus FolderDisk::findFiles(char drive, const DosName& pattern, std::vector
   return DiskStatus::Ok;
 }
 
+namespace {
+
+// A file-size limit (ulimit -f) that stopped the save must not stop the rescue
+// too: the soft limit is raised as far as the hard one allows.
+void liftFileSizeLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+}
+
 // The rescue file is created exclusively, readable by its owner only, and never
-// takes the place of a file that exists.
-DiskStatus FolderDisk::writeRescue(char drive, const DosName& file, std::string_view bytes,
-                                   std::string& writtenName) {
-  const fs::path folder = folderOf(drive);
+// takes the place of a file that exists: base, base.1, base.2, ...
+DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::string_view bytes,
+                         fs::path& written) {
   if (!isDirectory(folder)) return DiskStatus::NotReady;
-  const std::string base = hostPath(drive, file).filename().string() + ".rescue";
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string name = attempt == 0 ? base : base + "." + std::to_string(attempt);
-    const fs::path path = folder / name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const fs::path path = folder / (attempt == 0 ? base : base + "." + std::to_string(attempt));
+    int fd = -1;
+    while ((fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)) < 0 &&
+           errno == EINTR) {
+    }
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return statusOfWriteError(errno);
@@ -352,13 +405,41 @@ DiskStatus FolderDisk::writeRescue(char drive, const DosName& file, std::string_
       ::unlink(path.c_str());
       return statusOfWriteError(error);
     }
-    if (output.release() != 0) return statusOfWriteError(errno);
+    output.release();
     Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() >= 0) ::fsync(folderFd.get());
-    writtenName = name;
+    written = path;
     return DiskStatus::Ok;
   }
   return DiskStatus::TooManyFiles;
+}
+
+// A fallback folder that does not exist yet is made, for its owner only.
+void makeFolder(const fs::path& folder) {
+  std::error_code ignored;
+  if (fs::create_directories(folder, ignored)) fs::permissions(folder, fs::perms::owner_all, ignored);
+}
+
+}  // namespace
+
+DiskStatus FolderDisk::writeRescue(char drive, const DosName& file, std::string_view bytes,
+                                   std::string& writtenName) {
+  liftFileSizeLimit();
+  const std::string base = hostPath(drive, file).filename().string() + ".rescue";
+  fs::path written;
+  DiskStatus status = writeRescueIn(folderOf(drive), base, bytes, written);
+  if (status == DiskStatus::Ok) {
+    writtenName = written.filename().string();
+    return status;
+  }
+  for (const fs::path& folder : rescueFallbacks_) {
+    makeFolder(folder);
+    if (writeRescueIn(folder, base, bytes, written) == DiskStatus::Ok) {
+      writtenName = written.string();
+      return DiskStatus::Ok;
+    }
+  }
+  return status;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "host/disk.h"
 
@@ -16,17 +17,22 @@ class FolderDisk : public Disk {
                       std::map<char, std::filesystem::path> drives = {});
 
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
+  DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) override;
   DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
   // The held file: the folder found at the load stays open and the save works
   // only there, under the name the file had; a shared lock is held on the file
   // between load and save, an exclusive one while it is saved.
-  DiskStatus loadFile(char drive, const DosName& file, std::string& bytes,
+  DiskStatus loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
                       std::unique_ptr<HeldFile>& held) override;
   DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
                       SaveReport& report) override;
   DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
+  // Beside the data file first, then in each fallback folder in turn (made
+  // when missing); a rescue that lands in a fallback folder is named by its
+  // full path.
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                          std::string& writtenName) override;
+  void setRescueFallbacks(std::vector<std::filesystem::path> folders) { rescueFallbacks_ = std::move(folders); }
 
   // The host path a name resolves to (an existing file matched regardless of
   // case, or the name in capitals); used for the rescue file beside the data.
@@ -40,6 +46,7 @@ class FolderDisk : public Disk {
   std::filesystem::path folderOf(char drive) const;
   std::filesystem::path currentFolder_;
   std::map<char, std::filesystem::path> drives_;
+  std::vector<std::filesystem::path> rescueFallbacks_;
   std::chrono::milliseconds lockWait_{5000};
 };
 

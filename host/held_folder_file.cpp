@@ -19,6 +19,7 @@
 #include "host/file_identity.h"
 #include "host/folder_disk.h"
 #include "host/folder_files.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -48,13 +49,15 @@ Descriptor copyOf(const Descriptor& descriptor) {
 }
 
 // Waits up to the limit for the lock. False when it was not had in time, or the
-// file system keeps no locks: the program then goes on without it.
+// file system keeps no locks: the program then goes on without it. A stop from
+// outside ends the wait, so that the save is done and the stop honoured at once.
 bool lockWithin(int fd, int operation, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (::flock(fd, operation | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline || pendingStopSignal() != 0)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -148,7 +151,39 @@ DiskStatus keepOtherVersion(int folderFd, const std::string& name, Found& found,
 
 }  // namespace
 
-DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::string& bytes,
+namespace {
+
+// The held file as the loader reads it, block by block: the bytes go into the
+// hash of the hold's identity, which finish completes with the rest of the
+// file and its status once read.
+class LoadReader : public FileReader {
+ public:
+  LoadReader(Descriptor fd, HeldFolderFile& held) : fd_(std::move(fd)), held_(held) {}
+  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    const DiskStatus status = folder_files::readSome(fd_.get(), buffer, size, got);
+    if (status == DiskStatus::Ok) hash_ = hashOfBytes(std::string_view(buffer, got), hash_);
+    return status;
+  }
+  DiskStatus finish() override {
+    char block[16384];
+    for (std::size_t got = 1; got > 0;)
+      if (const DiskStatus status = read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) return folder_files::statusOfReadError(errno);
+    held_.identity = identityOf(status, "");
+    held_.identity.hash = hash_;
+    return DiskStatus::Ok;
+  }
+
+ private:
+  Descriptor fd_;
+  HeldFolderFile& held_;
+  std::uint64_t hash_ = kHashOfNothing;
+};
+
+}  // namespace
+
+DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
                                 std::unique_ptr<HeldFile>& held) {
   held.reset();
   const fs::path folder = folderOf(drive);
@@ -182,9 +217,10 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::string& by
   if (loaded->file.get() < 0)
     return errno == ENOENT ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
   lockWithin(loaded->file.get(), LOCK_SH, lockWait_);
-  if (const DiskStatus read = folder_files::readAll(loaded->file.get(), bytes); read != DiskStatus::Ok) return read;
-  if (::fstat(loaded->file.get(), &status) != 0) return folder_files::statusOfReadError(errno);
-  loaded->identity = identityOf(status, bytes);
+  // The reader closes its own descriptor when done; the hold's keeps the lock.
+  Descriptor readable = copyOf(loaded->file);
+  if (readable.get() < 0) return folder_files::statusOfReadError(errno);
+  reader = std::make_unique<LoadReader>(std::move(readable), *loaded);
   loaded->drive = drive;
   loaded->name = file;
   held = std::move(loaded);

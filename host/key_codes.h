@@ -10,6 +10,7 @@ namespace host {
 
 // The PC scan codes of the keys that have no character.
 enum class ScanCode : std::uint8_t {
+  kOtherKey = 0,  // a key of the terminal that the PC keyboard lacks (Help, Undo, F13 and up)
   kCtrl2 = 3,  // Ctrl-@: the NUL byte
   kAltBackspace = 14,
   kBackTab = 15,
@@ -44,6 +45,7 @@ enum class ScanCode : std::uint8_t {
   kUp = 72,
   kPageUp = 73,
   kLeft = 75,
+  kCenter = 76,  // the keypad's 5 without Num Lock, the Begin key
   kRight = 77,
   kEnd = 79,
   kDown = 80,
@@ -73,6 +75,7 @@ enum class ScanCode : std::uint8_t {
   kAltF11 = 139,
   kAltF12 = 140,
   kCtrlUp = 141,
+  kCtrlCenter = 143,
   kCtrlDown = 145,
   kCtrlInsert = 146,
   kCtrlDelete = 147,

@@ -1,5 +1,6 @@
 #include "host/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -12,11 +13,9 @@ constexpr char kEsc = 0x1B;
 // Longer sequences than this are no key any terminal sends; they are dropped.
 constexpr std::size_t kLongestSequence = 32;
 
-enum class Named { Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete,
-                   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab };
+using Named = NamedKey;
 
-// The modifier bits of xterm's parameter (which is 1 + these bits).
-constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+constexpr int kShift = kShiftBit, kAlt = kAltBit, kCtrl = kCtrlBit;
 
 using S = ScanCode;
 
@@ -47,6 +46,7 @@ constexpr ScanCodes kScanCodes[] = {
     {S::kF11, S::kShiftF11, S::kCtrlF11, S::kAltF11},
     {S::kF12, S::kShiftF12, S::kCtrlF12, S::kAltF12},
     {S::kBackTab, S::kBackTab, S::kBackTab, S::kBackTab},
+    {S::kCenter, S::kCenter, S::kCtrlCenter, S::kCenter},
 };
 
 ScanCode scanCodeOf(Named key, int modifiers) {
@@ -141,6 +141,7 @@ bool letterKey(char final, Named& key) {
     case 'D': key = Named::Left; return true;
     case 'H': key = Named::Home; return true;
     case 'F': key = Named::End; return true;
+    case 'E': key = Named::Center; return true;  // the keypad's 5 (xterm)
     case 'P': key = Named::F1; return true;
     case 'Q': key = Named::F2; return true;
     case 'R': key = Named::F3; return true;
@@ -160,8 +161,17 @@ bool rxvtArrow(char final, Named& key) {
   }
 }
 
-// ESC [ n ~ (and rxvt's ^ $ @ endings for Ctrl, Shift, Ctrl+Shift).
-bool tildeKey(int number, Named& key) {
+// ESC [ n ~ (and rxvt's ^ $ @ endings for Ctrl, Shift, Ctrl+Shift). 25 to 34
+// are F13 to F20, Shift + F1 to F8 on the Linux console and in rxvt.
+bool tildeKey(int number, Named& key, int& modifiers) {
+  static constexpr int kShiftedFunctionKeys[] = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (int place = 0; place < 8; ++place) {
+    if (number != kShiftedFunctionKeys[place]) continue;
+    key = static_cast<Named>(static_cast<int>(Named::F1) + place);
+    modifiers = kShift;
+    return true;
+  }
+  modifiers = 0;
   switch (number) {
     case 1: case 7: key = Named::Home; return true;
     case 2: key = Named::Insert; return true;
@@ -185,15 +195,36 @@ Step csiKey(std::string_view field, char final, std::size_t used) {
   if (!readParameters(field, values, count)) return nothing(used);
   Named key;
   if (letterKey(final, key)) return named(used, key, letterModifiers(values, count));
+  if (final == 'G') return named(used, Named::Center, letterModifiers(values, count));  // the Linux console's 5
   if (final == 'Z') return named(used, Named::BackTab, 0);
   if (rxvtArrow(final, key)) return named(used, key, kShift);
+  int own = 0;
   if ((final == '~' || final == '^' || final == '$' || final == '@') && count >= 1 &&
-      tildeKey(values[0], key)) {
+      tildeKey(values[0], key, own)) {
     int modifiers = final == '^' ? kCtrl : final == '$' ? kShift : final == '@' ? kCtrl | kShift : 0;
     if (final == '~' && count == 2 && values[1] > 0) modifiers = values[1] - 1;
-    return named(used, key, modifiers);
+    return named(used, key, modifiers | own);
   }
   return nothing(used);
+}
+
+// A mouse report in the X10 form, CSI M and three bytes, one of which may be
+// a character of two UTF-8 bytes (the extended coordinates). Passed over whole,
+// wherever a program before this one left the mouse reporting.
+Step mouseReport(std::string_view in, std::size_t at, bool complete) {
+  for (int value = 0; value < 3; ++value) {
+    if (at >= in.size()) return complete ? nothing(in.size()) : unfinished();
+    const auto lead = static_cast<unsigned char>(in[at]);
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      if (at + 1 >= in.size()) {
+        if (!complete) return unfinished();
+      } else if ((static_cast<unsigned char>(in[at + 1]) & 0xC0) == 0x80) {
+        ++at;
+      }
+    }
+    ++at;
+  }
+  return nothing(at);
 }
 
 Step ss3Key(std::string_view field, char final, std::size_t used) {
@@ -211,19 +242,39 @@ Step ss3Key(std::string_view field, char final, std::size_t used) {
   return nothing(used);
 }
 
-// ESC [ or ESC O, then parameter bytes 30h-3Fh, intermediates 20h-2Fh, a final 40h-7Eh.
-Step controlSequence(std::string_view in, bool complete) {
-  const bool csi = in[1] == '[';
-  if (in.size() == 2) return complete ? altKey(2, in[1]) : unfinished();
-  if (csi && in[2] == '[') {  // the linux console's F1..F5: ESC [ [ A..E
-    if (in.size() == 3) return complete ? nothing(3) : unfinished();
-    if (in[3] >= 'A' && in[3] <= 'E')
-      return named(4, static_cast<Named>(static_cast<int>(Named::F1) + in[3] - 'A'), 0);
-    return nothing(in[3] >= 0x20 && in[3] <= 0x7E ? 4 : 3);
+// The 8-bit CSI and SS3, as bytes of their own or as UTF-8 characters: their
+// length, and which of the two; 0 for none.
+std::size_t eightBitIntroducer(std::string_view in, bool& csi) {
+  const auto first = static_cast<unsigned char>(in[0]);
+  std::size_t length = 0;
+  unsigned char code = first;
+  if (first == 0x9B || first == 0x8F) {
+    length = 1;
+  } else if (first == 0xC2 && in.size() >= 2) {
+    code = static_cast<unsigned char>(in[1]);
+    if (code == 0x9B || code == 0x8F) length = 2;
   }
-  std::size_t at = 2;
+  csi = code == 0x9B;
+  return length;
+}
+
+// ESC [ or ESC O (or the 8-bit CSI or SS3, `start` bytes long), then parameter
+// bytes 30h-3Fh, intermediates 20h-2Fh, a final 40h-7Eh.
+Step controlSequence(std::string_view in, std::size_t start, bool csi, bool complete) {
+  if (in.size() == start) {
+    if (!complete) return unfinished();
+    return start == 2 && in[0] == kEsc ? altKey(2, in[1]) : nothing(start);
+  }
+  if (csi && in[start] == '[') {  // the linux console's F1..F5: ESC [ [ A..E
+    if (in.size() == start + 1) return complete ? nothing(start + 1) : unfinished();
+    const char letter = in[start + 1];
+    if (letter >= 'A' && letter <= 'E')
+      return named(start + 2, static_cast<Named>(static_cast<int>(Named::F1) + letter - 'A'), 0);
+    return nothing(letter >= 0x20 && letter <= 0x7E ? start + 2 : start + 1);
+  }
+  std::size_t at = start;
   while (at < in.size() && in[at] >= 0x30 && in[at] <= 0x3F) ++at;
-  const std::string_view field = in.substr(2, at - 2);
+  const std::string_view field = in.substr(start, at - start);
   // rxvt ends Shift + key with '$', which is otherwise an intermediate byte.
   if (csi && at < in.size() && in[at] == '$' && !field.empty()) return csiKey(field, '$', at + 1);
   const std::size_t intermediates = at;
@@ -233,6 +284,7 @@ Step controlSequence(std::string_view in, bool complete) {
   // A byte that cannot end the sequence breaks it off and begins something new.
   if (final < 0x40 || final > 0x7E) return nothing(at);
   if (at > intermediates) return nothing(at + 1);
+  if (csi && final == 'M' && field.empty()) return mouseReport(in, at + 1, complete);
   return csi ? csiKey(field, final, at + 1) : ss3Key(field, final, at + 1);
 }
 
@@ -274,18 +326,20 @@ Step decodeStep(std::string_view in, bool complete) {
   if (byte == 0x00) return text(1, scanKey(S::kCtrl2));  // Ctrl-@, Ctrl-2 on the PC
   if (byte == 0x7F) return character(1, '\b');   // the Backspace key
   if (byte < 0x80) return character(1, static_cast<char>(byte));
+  bool csi = false;
+  if (const std::size_t start = eightBitIntroducer(in, csi)) return controlSequence(in, start, csi, complete);
   return utf8Character(in, complete);
 }
 
 Step escapeSequence(std::string_view in, bool complete) {
   if (in.size() == 1) return complete ? character(1, kEsc) : unfinished();
   const char next = in[1];
-  if (next == '[' || next == 'O') return controlSequence(in, complete);
+  if (next == '[' || next == 'O') return controlSequence(in, 2, next == '[', complete);
   if (next == kEsc) {
     // ESC before a whole sequence: Alt + that key (rxvt). Otherwise ESC is the Esc key.
     if (in.size() == 2) return complete ? character(1, kEsc) : unfinished();
     if (in[2] == '[' || in[2] == 'O') {
-      Step inner = controlSequence(in.substr(1), complete);
+      Step inner = controlSequence(in.substr(1), 2, in[2] == '[', complete);
       if (inner.used == 0) return unfinished();
       if (inner.kind == Step::Kind::Named) return named(inner.used + 1, inner.named, inner.modifiers | kAlt);
     }
@@ -298,12 +352,74 @@ Step escapeSequence(std::string_view in, bool complete) {
   return character(1, kEsc);
 }
 
+// SS3 and a letter of the keypad in application mode.
+bool applicationKeypad(std::string_view bytes) {
+  return bytes.size() == 3 && bytes[0] == kEsc && bytes[1] == 'O' &&
+         std::string_view("jklmnopqrstuvwxyMX").find(bytes[2]) != std::string_view::npos;
+}
+
+// A description's string with an 8-bit CSI or SS3 in front, in the 7-bit form.
+std::string sevenBitForm(std::string bytes) {
+  if (bytes.empty()) return bytes;
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first == 0x9B) return "\x1b[" + bytes.substr(1);
+  if (first == 0x8F) return "\x1bO" + bytes.substr(1);
+  return bytes;
+}
+
 }  // namespace
+
+DecodedKey namedKeyText(NamedKey key, int modifiers) { return scanKey(scanCodeOf(key, modifiers)); }
+
+KeyDecoder::KeyDecoder(std::vector<EntryKey> entryKeys) {
+  for (EntryKey& entry : entryKeys) {
+    entry.bytes = sevenBitForm(std::move(entry.bytes));
+    // A single byte is a character, and a string that does not begin with ESC
+    // would hold back a typed character.
+    if (entry.bytes.size() < 2 || entry.bytes[0] != kEsc || entry.bytes.size() > kLongestSequence) continue;
+    if (applicationKeypad(entry.bytes)) continue;
+    const bool known = std::any_of(entryKeys_.begin(), entryKeys_.end(),
+                                   [&](const EntryKey& kept) { return kept.bytes == entry.bytes; });
+    if (!known) entryKeys_.push_back(std::move(entry));
+  }
+}
+
+KeyDecoder::EntryMatch KeyDecoder::matchEntryKey(std::string_view in, bool complete) const {
+  if (entryKeys_.empty()) return {};
+  std::string sevenBit;
+  std::size_t introducer = 2;
+  std::string_view bytes = in.substr(0, kLongestSequence);
+  bool csi = false;
+  if (in[0] != kEsc) {
+    introducer = eightBitIntroducer(in, csi);
+    if (!introducer) return {};
+    sevenBit = (csi ? "\x1b[" : "\x1bO") + std::string(in.substr(introducer, kLongestSequence));
+    bytes = sevenBit;
+  }
+  EntryMatch match;
+  for (const EntryKey& entry : entryKeys_) {
+    if (bytes.starts_with(entry.bytes)) {
+      if (!match.entry || entry.bytes.size() > match.entry->bytes.size()) match.entry = &entry;
+    } else if (!complete && entry.bytes.size() > bytes.size() && entry.bytes.starts_with(bytes)) {
+      match.unfinished = true;
+    }
+  }
+  if (match.unfinished || !match.entry) return {match.unfinished, 0, nullptr};
+  match.used = match.entry->bytes.size() - 2 + introducer;
+  return match;
+}
 
 std::vector<DecodedKey> KeyDecoder::drain(bool complete) {
   std::vector<DecodedKey> keys;
   std::size_t at = 0;
   while (at < held_.size()) {
+    const EntryMatch match = matchEntryKey(std::string_view(held_).substr(at), complete);
+    if (match.unfinished) break;
+    if (match.used) {
+      at += match.used;
+      if (match.entry->key) keys.push_back(*match.entry->key);
+      continue;
+    }
     Step step = decodeStep(std::string_view(held_).substr(at), complete);
     if (step.used == 0) break;
     at += step.used;

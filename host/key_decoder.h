@@ -8,6 +8,7 @@
 // yields no key at all; a typed character without a code page 437 code yields
 // the empty text (kUnmappable), which the terminal answers with the beep.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,30 @@ namespace host {
 using DecodedKey = std::string;
 inline const DecodedKey kUnmappable{};
 
+// The keys the decoder names, beside the characters; with the modifier bits
+// below, each gives the scan code the PC keyboard gives it.
+enum class NamedKey { Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete,
+                      F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab, Center };
+inline constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4;  // xterm's, as its parameter less 1
+
+// The key text of a named key with modifiers.
+DecodedKey namedKeyText(NamedKey key, int modifiers);
+
+// A key string of the terminal's own description and what it stands for.
+struct EntryKey {
+  std::string bytes;
+  std::optional<DecodedKey> key;  // nothing: the sequence is passed over (a focus report)
+};
+
 class KeyDecoder {
  public:
+  KeyDecoder() = default;
+  // Also decodes the key strings of the terminal's description: a string that
+  // begins with ESC (or 8-bit CSI or SS3) gives its key before the forms the
+  // decoder knows of itself give theirs. The keypad's application forms stay
+  // its characters, whatever the description names them.
+  explicit KeyDecoder(std::vector<EntryKey> entryKeys);
+
   // The keys the bytes complete, oldest first. Bytes of an unfinished sequence
   // are held until more bytes or the timeout come.
   std::vector<DecodedKey> feed(std::string_view bytes);
@@ -33,6 +56,13 @@ class KeyDecoder {
 
  private:
   std::vector<DecodedKey> drain(bool complete);
+  struct EntryMatch {
+    bool unfinished = false;  // a key string may still come with more bytes
+    std::size_t used = 0;     // 0: no key string begins the bytes
+    const EntryKey* entry = nullptr;
+  };
+  EntryMatch matchEntryKey(std::string_view in, bool complete) const;
+  std::vector<EntryKey> entryKeys_;
   std::string held_;
 };
 

@@ -18,6 +18,7 @@
 #include "host/stop_signals.h"
 #include "host/terminal_internal.h"
 #include "host/terminal_type.h"
+#include "host/terminfo_keys.h"
 
 // curses last, without its macros; term.h's capability names are not used
 // (capabilities are looked up by their terminfo names).
@@ -126,6 +127,7 @@ Terminal::Terminal() {
     throw std::runtime_error(failure);
   }
   input_.open(wake[0]);
+  input_.useEntryKeys(entryKeysOf(keyStringsOfTerminal()));
   setWakeWrite(wake[1]);
   leaveAlternateScreenOnce();
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/key_decoder.h"
@@ -24,6 +25,9 @@ class TerminalInput {
   // Reads standard input; wakeRead is the pipe a signal handler writes to.
   void open(int wakeRead);
   void close();
+  // The key strings of the terminal's own description, decoded beside the
+  // forms the decoder knows of itself.
+  void useEntryKeys(std::vector<EntryKey> keys) { decoder_ = KeyDecoder(std::move(keys)); }
 
   // A typed character the program's character set lacks is refused with the
   // beep while a line is typed, and ignored at a menu: lineTyped says which.

@@ -29,13 +29,36 @@ std::string unquotedText(std::string_view collected) {
 
 }  // namespace
 
-std::optional<char> DataFileReader::peek() const {
-  if (position_ >= bytes_.size() || bytes_[position_] == kEndOfFile) return std::nullopt;
+bool DataFileReader::readBlock() {
+  if (!file_) return false;
+  bytes_.resize(kBlockSize);
+  std::size_t got = 0;
+  const host::DiskStatus status = file_->read(bytes_.data(), bytes_.size(), got);
+  if (status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
+  bytes_.resize(got);
+  position_ = 0;
+  if (got == 0) file_ = nullptr;  // the end: never read again
+  return got > 0;
+}
+
+std::optional<char> DataFileReader::peek() {
+  if (position_ >= bytes_.size() && !readBlock()) return std::nullopt;
+  if (bytes_[position_] == kEndOfFile) return std::nullopt;
   return bytes_[position_];
 }
 
 void DataFileReader::skipBlanks() {
-  while (peek() == ' ') ++position_;
+  while (peek() == ' ') {
+    const auto run = bytes_.find_first_not_of(' ', position_);
+    position_ = run == std::string::npos ? bytes_.size() : run;
+  }
+}
+
+void DataFileReader::skipNuls() {
+  while (peek() == '\0') {
+    const auto run = bytes_.find_first_not_of('\0', position_);
+    position_ = run == std::string::npos ? bytes_.size() : run;
+  }
 }
 
 void DataFileReader::skipSeparator() {
@@ -55,12 +78,16 @@ std::string DataFileReader::collectQuoted() {
   while (collected.size() < kItemLimit) {
     const auto byte = peek();
     if (!byte) return collected;
+    if (*byte == '\0') {
+      skipNuls();
+      continue;
+    }
     ++position_;
     if (*byte == '"') {
       skipSeparator();
       return collected;
     }
-    if (*byte != '\0') collected.push_back(*byte);
+    collected.push_back(*byte);
   }
   // The limit ends the item at once; the bytes after it begin the next one.
   return collected;
@@ -74,7 +101,7 @@ std::string DataFileReader::collectUnquoted(ItemKind kind) {
     if (!byte) break;
     const char c = *byte;
     if (c == '\0') {
-      ++position_;
+      skipNuls();
       continue;
     }
     if (c == '\n') {
@@ -164,12 +191,14 @@ std::vector<Record> readAllRecords(DataFileReader& reader, Console& console) {
 void loadRecords(Program& program) {
   const auto file = diskFileOf(program.dataPath);
   if (!file) reportFailure(FailureCode::BadFileNumber);
-  std::string bytes;
+  std::unique_ptr<host::FileReader> opened;
   std::unique_ptr<host::HeldFile> held;
-  if (const auto status = program.disk.loadFile(file->drive, file->name, bytes, held); status != host::DiskStatus::Ok)
+  if (const auto status = program.disk.loadFile(file->drive, file->name, opened, held); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
-  DataFileReader reader(std::move(bytes));
+  DataFileReader reader(*opened);
   const std::vector<Record> records = readAllRecords(reader, program.console);
+  if (const auto status = opened->finish(); status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
+  opened.reset();  // closed before the tables change
 
   // Over the tables from row 1; the rows after the last record keep what they hold.
   RecordTables& tables = program.tables;

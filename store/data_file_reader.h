@@ -1,6 +1,8 @@
 #pragma once
 // Loading: the reader of the open data file, one item at a time, text or
-// number, and the loading of the records it holds.
+// number, and the loading of the records it holds. The file is read in blocks
+// as the items need them: its size costs no memory, and nothing after the point
+// where loading stops is read.
 
 #include <cstddef>
 #include <optional>
@@ -8,8 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/keyboard.h"
+#include "console/input_items.h"
 #include "console/single.h"
+#include "host/disk.h"
 #include "store/program.h"
 
 namespace oac {
@@ -19,10 +22,16 @@ class DataFileReader {
   // The most bytes one item collects; the opening quote of a text counts.
   static constexpr std::size_t kItemLimit = 255;
 
+  // The bytes of the block reads.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  // All the data at once.
   explicit DataFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  // An open file; a failed read ends the program with its disk failure.
+  explicit DataFileReader(host::FileReader& file) : file_(&file) {}
 
   // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
-  bool atEndOfData() const { return !peek(); }
+  bool atEndOfData() { return !peek(); }
 
   // The next item; "Input past end" when the data ends where it should begin,
   // "Overflow" for a number beyond the range.
@@ -33,8 +42,12 @@ class DataFileReader {
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
   // nothing is ever read.
-  std::optional<char> peek() const;
+  std::optional<char> peek();
+  // The next block into bytes_; false at the end of the file.
+  bool readBlock();
   void skipBlanks();
+  // Past a run of NUL bytes, which no item collects.
+  void skipNuls();
   // Blanks, then one comma or one CR with the LF after it.
   void skipSeparator();
   std::string collectQuoted();
@@ -42,6 +55,8 @@ class DataFileReader {
 
   std::string bytes_;
   std::size_t position_ = 0;
+  host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
+
 };
 
 // Reads dataPath over the tables from row 1 and sets recordCount.

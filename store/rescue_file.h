@@ -1,8 +1,8 @@
 #pragma once
 // The rescue of unsaved changes when the program is ended by a failure or from
 // outside: the records go, in the data file's own format, to a new file beside
-// the data file. The user's own ends ("N" at the continue question, the break
-// key) write nothing.
+// the data file, or where the disk falls back to when that fails. The user's
+// own ends ("N" at the continue question, the break key) write nothing.
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ namespace oac {
 
 struct RescueOutcome {
   bool written = false;
-  std::string fileName;  // when written
+  std::string fileName;  // when written: the name beside the data file, else the full path
 };
 
 // Nothing when there are no unsaved changes.

@@ -1,5 +1,7 @@
 #include "store/startup_dialogue.h"
 
+#include <new>
+
 #include "console/directory_listing.h"
 #include "console/failures.h"
 #include "console/print_statement.h"
@@ -7,7 +9,9 @@
 
 namespace oac {
 
-void startupDialogue(Program& program, const MainMenu& mainMenu) {
+namespace {
+
+[[noreturn]] void runDialogue(Program& program, const MainMenu& mainMenu) {
   Console& console = program.console;
   Screen& screen = console.screen();
 
@@ -35,6 +39,18 @@ void startupDialogue(Program& program, const MainMenu& mainMenu) {
     program.dataPath = program.driveLetter + ":" + program.fileName + ".OAC";
     loadRecords(program);
     mainMenu(program);
+  }
+}
+
+}  // namespace
+
+// Memory that runs out anywhere is the store of texts having no room left: a
+// fatal failure like any other, whose report and rescue main writes.
+void startupDialogue(Program& program, const MainMenu& mainMenu) {
+  try {
+    runDialogue(program, mainMenu);
+  } catch (const std::bad_alloc&) {
+    reportFailure(FailureCode::OutOfStringSpace);
   }
 }
 

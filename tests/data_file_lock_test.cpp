@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/stop_signals.h"
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
 #include "tests/support/records.h"
@@ -140,6 +141,24 @@ TEST(DataFileLock, ASaveGoesOnWhenAnotherProgramKeepsItsLockTooLong) {
   EXPECT_TRUE(other.running());
   EXPECT_EQ(p.test.folder.read("WELLS.OAC"), numberedFile(1));
   EXPECT_EQ(p.test.console.screen().rowText(1), "");
+}
+
+// The stop is honoured at the next key wait, with the records saved.
+TEST(DataFileLock, AStopFromOutsideEndsTheWaitAndTheSaveIsDone) {
+  LockedFileProgram p;
+  p.test.disk.setLockWait(60s);
+  ASSERT_EQ(p.load(), Ending::Returned);
+  LockHolder other(p.wells, LOCK_SH);
+  ASSERT_TRUE(other.locked());
+  host::catchStopSignals();
+  ::kill(::getpid(), SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  const Ending ending = p.save();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  host::releaseStopSignals();
+  ASSERT_EQ(ending, Ending::Returned);
+  EXPECT_LT(waited, 30s) << "the save waited for the lock after the stop";
+  EXPECT_EQ(p.test.folder.read("WELLS.OAC"), numberedFile(1));
 }
 
 TEST(DataFileLock, ALoadWaitsForASaveInProgressAndGoesOnAfterTheLimit) {

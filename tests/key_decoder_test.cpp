@@ -111,6 +111,22 @@ const SequenceCase kSequences[] = {
     {"\x1b[1;2P", key(S::kShiftF1), "Shift+F1"},
     {"\x1b[15;5~", key(S::kCtrlF5), "Ctrl+F5"},
     {"\x1b[Z", key(S::kBackTab), "Shift+Tab"},
+    {"\x1b[25~", key(S::kShiftF1), "Shift+F1, linux console and rxvt"},
+    {"\x1b[26~", key(host::scanCodeAfter(S::kShiftF1, 1)), "Shift+F2, linux console and rxvt"},
+    {"\x1b[28~", key(host::scanCodeAfter(S::kShiftF1, 2)), "Shift+F3, linux console and rxvt"},
+    {"\x1b[34~", key(host::scanCodeAfter(S::kShiftF1, 7)), "Shift+F8, linux console and rxvt"},
+    // the keypad's 5 without Num Lock
+    {"\x1b[E", key(S::kCenter), "keypad 5, xterm"},
+    {"\x1bOE", key(S::kCenter), "keypad 5, application mode"},
+    {"\x1b[G", key(S::kCenter), "keypad 5, linux console"},
+    {"\x1b[1;5E", key(S::kCtrlCenter), "Ctrl + keypad 5"},
+    // 8-bit CSI and SS3, as bytes of their own and as UTF-8 characters
+    {"\x9b" "A", key(S::kUp), "Up, 8-bit CSI"},
+    {"\xc2\x9b" "A", key(S::kUp), "Up, 8-bit CSI in UTF-8"},
+    {"\x9b" "1;5D", key(S::kCtrlLeft), "Ctrl+Left, 8-bit CSI"},
+    {"\x9b" "2~", key(S::kInsert), "Ins, 8-bit CSI"},
+    {"\x8f" "P", key(S::kF1), "F1, 8-bit SS3"},
+    {"\xc2\x8f" "P", key(S::kF1), "F1, 8-bit SS3 in UTF-8"},
     // Alt + a character: the PC's code 0 and scan code
     {"\x1bq", key(S::kAltQ), "Alt+Q"},
     {"\x1b" "a", key(S::kAltA), "Alt+A"},
@@ -190,12 +206,35 @@ TEST(KeyDecoder, EscBeforeAnotherEscOrAControlIsTheEscKey) {
 
 TEST(KeyDecoder, UnknownSequencesGiveNoKeyAndNoStrayCharacters) {
   const char* const unknown[] = {
-      "\x1b[99~",      "\x1b[E",         "\x1bOE",          "\x1b[200~",  "\x1b[I",
+      "\x1b[99~",      "\x1b[200~",  "\x1b[I",
       "\x1b[?1;2c",    "\x1b[1;2;3A",    "\x1b[97;5u",      "\x1b[1:5A",  "\x1b[ q",
       "\x1b[[Z",       "\x1bOz",         "\x1b!",           "\x1b[1;5",   "\x1b[12345678",
       "\x1b[" "1111111111111111111111111111111111111111~",
   };
   for (const char* bytes : unknown) EXPECT_TRUE(decodeKeys(bytes).empty()) << &bytes[1];
+}
+
+// Mouse reports of every form: X10 (CSI M and three bytes), its UTF-8
+// coordinates, SGR, urxvt's, and the X10 form after an 8-bit CSI.
+const char* const kMouseReports[] = {
+    "\x1b[M !!",          "\x1b[M#\x7f\x7f",  "\x1b[M \xc4\x80!", "\x1b[M \xc2\xa0\xc2\xa0",
+    "\x1b[<0;10;5M",      "\x1b[<0;10;5m",    "\x1b[<64;200;50M",  "\x1b[32;10;5M",
+    "\x9bM !!",           "\xc2\x9bM !!",
+};
+
+TEST(KeyDecoder, AMouseReportIsPassedOverWhole) {
+  for (const char* report : kMouseReports) {
+    EXPECT_EQ(decodeKeys(std::string(report) + "a"), Keys{"a"}) << &report[1];
+    const std::string bytes = report;
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      Keys keys = decoder.feed(bytes.substr(0, cut));
+      for (auto& k : decoder.feed(bytes.substr(cut) + "a")) keys.push_back(k);
+      EXPECT_EQ(keys, Keys{"a"}) << &report[1] << " cut at " << cut;
+    }
+  }
+  EXPECT_TRUE(decodeKeys("\x1b[M").empty());
+  EXPECT_TRUE(decodeKeys("\x1b[M !").empty());  // cut short at the end
 }
 
 TEST(KeyDecoder, AnUnknownSequenceDoesNotSwallowTheNextKey) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/failures.h"
+#include "console/line_editor.h"
 #include "host/key_codes.h"
 #include "tests/support/console_fixture.h"
 
@@ -15,6 +16,63 @@ using host::scanKey;
 constexpr S kLeft = S::kLeft, kRight = S::kRight, kIns = S::kInsert, kDel = S::kDelete,
             kEnd = S::kEnd, kCtrlEnd = S::kCtrlEnd, kHome = S::kHome, kUp = S::kUp, kF1 = S::kF1,
             kPgUp = S::kPageUp;
+
+// The editor alone: it holds the line and tells its display what to draw.
+class RecordingLineDisplay : public LineDisplay {
+ public:
+  void moveTo(std::size_t place) override { calls.push_back("move " + std::to_string(place)); }
+  void putAt(std::size_t place, std::uint8_t code) override {
+    calls.push_back("put " + std::to_string(place) + " " + std::string(1, static_cast<char>(code)));
+  }
+  void showFrom(const std::string& line, std::size_t place, std::size_t blanks) override {
+    calls.push_back("show " + line.substr(place) + "+" + std::to_string(blanks));
+  }
+  std::vector<std::string> calls;
+};
+
+using Step = LineEditor::Step;
+using E = host::EditCode;
+std::uint8_t code(E c) { return static_cast<std::uint8_t>(c); }
+
+TEST(LineEditorAlone, EachKeySaysWhetherTheLineGoesOnIsDoneOrEndsTheProgram) {
+  RecordingLineDisplay display;
+  LineEditor editor(display, 1);
+  EXPECT_EQ(editor.handle('A'), Step::GoOn);
+  EXPECT_EQ(editor.handle(code(E::kUp)), Step::Refused);
+  EXPECT_EQ(editor.handle(code(E::kEnter)), Step::Done);
+  EXPECT_EQ(editor.line(), "A");
+
+  LineEditor broken(display, 1);
+  EXPECT_EQ(broken.handle('A'), Step::GoOn);
+  EXPECT_EQ(broken.handle(code(E::kBreak)), Step::Break);
+}
+
+TEST(LineEditorAlone, OnlyWhatChangedIsDrawn) {
+  RecordingLineDisplay display;
+  LineEditor editor(display, 1);
+  for (char c : std::string("ABD")) editor.handle(static_cast<std::uint8_t>(c));
+  editor.handle(code(E::kLeft));
+  editor.handle(code(E::kInsert));
+  display.calls.clear();
+  editor.handle('C');                    // inserted: the rest of the line moves right
+  editor.handle(code(E::kBackspace));    // the rest moves back and one blank covers the old end
+  editor.handle(code(E::kLeft));         // only the cursor moves
+  editor.handle('X');                    // insert mode is off: one character written over
+  EXPECT_EQ(display.calls, (std::vector<std::string>{"show CD+0", "move 3", "show D+1", "move 2",
+                                                     "move 1", "put 1 X", "move 2"}));
+  EXPECT_EQ(editor.line(), "AXD");
+}
+
+TEST(LineEditorAlone, TabStopsAreColumnsOfTheScreenWhereTheLineStarts) {
+  RecordingLineDisplay display;
+  LineEditor editor(display, 6);  // after a prompt of five characters
+  editor.handle(code(E::kTab));
+  EXPECT_EQ(editor.line(), "  ");  // columns 6 and 7: the next character stands in column 8
+  LineEditor wrapped(display, 80);  // the line's second character stands in column 1
+  wrapped.handle('A');
+  wrapped.handle(code(E::kTab));
+  EXPECT_EQ(wrapped.line(), "A" + std::string(7, ' '));
+}
 
 class LineEditorTest : public ::testing::Test, protected testing::ConsoleFixture {
  protected:

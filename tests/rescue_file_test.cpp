@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "commands/delete_record.h"
 #include "commands/main_menu.h"
 #include "store/data_file_writer.h"
 #include "store/startup_dialogue.h"
@@ -93,6 +96,22 @@ TEST(RescueFile, AFailedLoadOfAnotherFileRescuesBesideTheFileTheChangesCameFrom)
   ASSERT_TRUE(rescue && rescue->written);
   EXPECT_EQ(rescue->fileName, "WELLS.OAC.rescue");
   EXPECT_EQ(test.folder.read("WELLS.OAC.rescue"), testing::numberedFile(2));
+}
+
+TEST(RescueFile, MemoryRunningOutIsAFatalFailureAndTheChangesAreRescued) {
+  TestProgram test;
+  startWithWells(test);
+  test.keys.type("W-2\r");
+  const auto deleteThenRunOut = [](Program& p) {
+    deleteRecord(p);
+    throw std::bad_alloc();
+  };
+  ASSERT_EQ(test.run([&](Program& p) { startupDialogue(p, deleteThenRunOut); }), Ending::Failure);
+  EXPECT_EQ(test.failure->code, FailureCode::OutOfStringSpace);
+
+  const auto rescue = rescueUnsavedChanges(test.program);
+  ASSERT_TRUE(rescue && rescue->written);
+  EXPECT_EQ(test.folder.read("WELLS.OAC.rescue"), dataFileBytes(test.program.tables.sortedTable, 2));
 }
 
 TEST(RescueFile, TheNoticeNamesTheFileOnALineOfItsOwn) {

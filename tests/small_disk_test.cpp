@@ -10,7 +10,9 @@
 #include <string>
 
 #include "console/failures.h"
+#include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
+#include "store/rescue_file.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -87,6 +89,51 @@ TEST_F(SmallDisk, ANewFileOnAReadOnlyDiskIsWriteProtected) {
   ASSERT_EQ(saveTwoHundredRecords(), Ending::Failure);
   EXPECT_EQ(test_.failure->code, FailureCode::DiskWriteProtect);
   EXPECT_TRUE(namesOnDisk().empty());
+}
+
+// The save fails, and the rescue of the same records cannot go beside the data
+// file either: it lands in the state folder, and the notice gives its path.
+class SmallDiskRescue : public SmallDisk {
+ protected:
+  void expectRescueInTheStateFolder(FailureCode failure) {
+    host::FolderDisk disk(folder_.path());
+    disk.setRescueFallbacks({state_.path()});
+    Program program(test_.console, disk);
+    for (int row = 1; row <= kTableRows; ++row) program.tables.sortedTable[row] = testing::numberedRecord(row);
+    program.tables.recordCount = kTableRows;
+    program.dataPath = program.loadedDataPath = "A:WELLS.OAC";
+    program.unsavedChanges = true;
+    ASSERT_EQ(test_.run([&](Program&) { saveRecords(program); }), Ending::Failure);
+    EXPECT_EQ(test_.failure->code, failure);
+
+    const auto rescue = rescueUnsavedChanges(program);
+    ASSERT_TRUE(rescue && rescue->written);
+    const fs::path landed = state_.path() / "WELLS.OAC.rescue";
+    EXPECT_EQ(rescue->fileName, landed.string());
+    EXPECT_EQ(state_.read("WELLS.OAC.rescue"), dataFileBytes(program.tables.sortedTable, kTableRows));
+    writeRescueNotice(test_.console, *rescue);
+    EXPECT_EQ(test_.console.screen().rowText(test_.console.screen().row() - 1),
+              "UNSAVED CHANGES WRITTEN TO " + landed.string());
+    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"WELLS.OAC"});
+  }
+  testing::TempFolder state_;
+};
+
+TEST_F(SmallDiskRescue, AFullDiskSendsTheRescueToTheStateFolder) {
+  const std::string oldBytes = testing::numberedFile(3);
+  mountSmallDisk(oldBytes.size() + 2 * 4096);
+  folder_.write("WELLS.OAC", oldBytes);
+  expectRescueInTheStateFolder(FailureCode::DiskFull);
+  EXPECT_EQ(folder_.read("WELLS.OAC"), oldBytes);
+}
+
+TEST_F(SmallDiskRescue, AReadOnlyDiskSendsTheRescueToTheStateFolder) {
+  const std::string oldBytes = testing::numberedFile(3);
+  mountSmallDisk(64 * 1024);
+  folder_.write("WELLS.OAC", oldBytes);
+  remountReadOnly();
+  expectRescueInTheStateFolder(FailureCode::DiskWriteProtect);
+  EXPECT_EQ(folder_.read("WELLS.OAC"), oldBytes);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 # Random bytes and escape sequences at the main menu, and random control
 # characters typed into a line: the program neither crashes nor hangs, draws
 # the menu again, and still answers its keys.
-# The digits 1 to 7 and "O" (which could begin a keypad sequence that stands
-# for a digit) are left out, so that no command can start by chance.
+# The digits 1 to 7, "O" and the 8-bit SS3 (either of which could begin a
+# keypad sequence that stands for a digit) are left out, so that no command can
+# start by chance.
 #
 #   bash tests/e2e/garbage_keys_test.sh build/oac
 source "$(dirname "$0")/lib.sh"
@@ -28,7 +29,7 @@ for s in "${sequences[@]}"; do
 done
 
 # Random bytes, in chunks; on a failure they are shown for a replay.
-od -An -tx1 -v -N 4000 /dev/urandom | tr -s ' \n' '\n' | grep -v -e '^$' -e '^3[1-7]$' -e '^4f$' \
+od -An -tx1 -v -N 4000 /dev/urandom | tr -s ' \n' '\n' | grep -v -e '^$' -e '^3[1-7]$' -e '^4f$' -e '^8f$' \
   >"$work/random.hex"
 xargs -n 200 <"$work/random.hex" | while read -r chunk; do
   # shellcheck disable=SC2086

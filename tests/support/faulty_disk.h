@@ -18,13 +18,13 @@ class FaultyDisk : public host::Disk {
   host::DiskStatus replaceFile(char drive, const host::DosName& file, std::string_view bytes) override {
     return replaceFailure ? *replaceFailure : disk_.replaceFile(drive, file, bytes);
   }
-  host::DiskStatus loadFile(char drive, const host::DosName& file, std::string& bytes,
+  host::DiskStatus loadFile(char drive, const host::DosName& file, std::unique_ptr<host::FileReader>& reader,
                             std::unique_ptr<host::HeldFile>& held) override {
     if (readFailure) {
       held.reset();
       return *readFailure;
     }
-    return disk_.loadFile(drive, file, bytes, held);
+    return disk_.loadFile(drive, file, reader, held);
   }
   host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file, std::string_view bytes,
                             host::SaveReport& report) override {

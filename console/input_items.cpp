@@ -1,4 +1,4 @@
-#include "console/keyboard.h"
+#include "console/input_items.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ SplitResult splitLine(std::string_view line, const std::vector<ItemKind>& kinds)
     if (item.kind == ItemKind::Text) {
       item.text = reader.textItem();
     } else if (!reader.numberItem(item.number)) {
-      result.outcome = SplitResult::Outcome::Overflow;
+      result.outcome = ItemVerdict::Overflow;
       result.items.clear();
       return result;
     }
@@ -80,7 +80,7 @@ SplitResult splitLine(std::string_view line, const std::vector<ItemKind>& kinds)
     if (!last && !reader.atEnd() && reader.next() == ',') {
       reader.pass();
     } else if (!(last && reader.atEnd())) {
-      result.outcome = SplitResult::Outcome::Redo;
+      result.outcome = ItemVerdict::Redo;
       result.items.clear();
       return result;
     }
@@ -88,11 +88,11 @@ SplitResult splitLine(std::string_view line, const std::vector<ItemKind>& kinds)
   if (kinds.empty()) {
     reader.skipBlanks();
     if (!reader.atEnd()) {
-      result.outcome = SplitResult::Outcome::Redo;
+      result.outcome = ItemVerdict::Redo;
       return result;
     }
   }
-  result.outcome = SplitResult::Outcome::Accepted;
+  result.outcome = ItemVerdict::Accept;
   return result;
 }
 

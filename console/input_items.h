@@ -1,5 +1,6 @@
 #pragma once
-// Typed lines: the line editor and the split of a line into items.
+// The items of a typed line: texts and numbers, split at the commas, and the
+// verdict on a line or an item.
 
 #include <functional>
 #include <string>
@@ -18,16 +19,15 @@ struct InputItem {
   Single number;     // a number item
 };
 
-// A caller's own test of an accepted item: Redo repeats the prompt with
-// "?Redo from start"; Overflow writes "Overflow" first.
+// What becomes of a typed line or of one of its items: Redo repeats the prompt
+// with "?Redo from start"; Overflow writes "Overflow" first.
 enum class ItemVerdict { Accept, Redo, Overflow };
+// A caller's own test of an accepted item.
 using ItemCheck = std::function<ItemVerdict(const InputItem&)>;
 
-inline constexpr std::size_t kLineLimit = 255;
-
 struct SplitResult {
-  enum class Outcome { Accepted, Redo, Overflow } outcome = Outcome::Redo;
-  std::vector<InputItem> items;
+  ItemVerdict outcome = ItemVerdict::Redo;
+  std::vector<InputItem> items;  // when accepted, one for each kind asked for
 };
 
 // Splits a typed line into the items asked for.
