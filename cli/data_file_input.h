@@ -1,0 +1,20 @@
+#pragma once
+// A data file named by its host path, read by the screens' own reader.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/record_tables.h"
+
+namespace cli {
+
+// The line (from 1) of the byte at position.
+std::size_t lineOfPosition(const std::string& bytes, std::size_t position);
+
+// The records of the file, or nothing and error set to "FILE:LINE: message"
+// (the message the screens would end with) or "FILE: File not found".
+std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path& path, std::string& error);
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+#pragma once
+// Whole files named by host paths, and the standard streams: what the commands
+// that run without a terminal read and write.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "host/disk.h"
+
+namespace host {
+
+// The whole content of a regular file (or anything that reads like one).
+// NotFound when there is no such file; MediaError for every other failure.
+DiskStatus readHostFile(const std::filesystem::path& path, std::string& bytes);
+
+// Creates the file, or empties an existing one, and writes bytes into it.
+DiskStatus writeHostFile(const std::filesystem::path& path, std::string_view bytes);
+
+// All of bytes to standard output or standard error; false when they could
+// not be written (a closed pipe, a full disk).
+bool writeStandardOutput(std::string_view bytes);
+bool writeStandardError(std::string_view bytes);
+
+}  // namespace host
