@@ -130,6 +130,22 @@ TEST(ChangedFileSave, AnEarlierTheirsFileIsNeverWrittenOver) {
   EXPECT_EQ(loaded.firstRow(), kChangedLine + "WELLS.OAC.theirs.2");
 }
 
+// With no free name left for the other version, the save fails and takes
+// nothing: the other version stays under the name, the changes stay unsaved
+// (for the rescue), and no temporary file is left.
+TEST(ChangedFileSave, AnOtherVersionThatCannotBeKeptIsNotWrittenOver) {
+  LoadedProgram loaded;
+  loaded.test.folder.write("WELLS.OAC.theirs", "0");
+  for (int n = 1; n < 1000; ++n) loaded.test.folder.write("WELLS.OAC.theirs." + std::to_string(n), "n");
+  rewriteInPlace(loaded.path("WELLS.OAC"), kTheirs);
+  ASSERT_EQ(loaded.save("x"), Ending::Failure);
+  EXPECT_EQ(loaded.test.failure->code, FailureCode::TooManyFiles);
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kTheirs);
+  EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs"), "0");
+  EXPECT_TRUE(loaded.test.program.unsavedChanges);
+  EXPECT_EQ(namesIn(loaded.test.folder.path()).size(), 1001u);
+}
+
 TEST(ChangedFileSave, TheHostNameOfTheLoadedFileIsKeptAndNamed) {
   LoadedProgram loaded("wells.oac");
   rewriteInPlace(loaded.path("wells.oac"), kTheirs);
