@@ -21,6 +21,7 @@ debug: deps
 	cmake --build $(DEBUG_DIR)
 
 test: all
+	@tools/ensure-deps --with-print-spooler
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 	@tools/run-unprivileged-tests $(BUILD_DIR)/tests/oac_tests
 
