@@ -7,13 +7,17 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "cli/subcommands.h"
 #include "commands/main_menu.h"
 #include "console/console.h"
 #include "console/failures.h"
 #include "host/command_printer_port.h"
 #include "host/file_printer_port.h"
 #include "host/folder_disk.h"
+#include "host/host_files.h"
 #include "host/options.h"
 #include "host/rescue_places.h"
 #include "host/stop_signals.h"
@@ -73,6 +77,22 @@ void tellTerminalType(const host::Terminal& terminal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // oac COMMAND ...: runs without a terminal, and a closed pipe ends it as it
+  // ends other tools.
+  if (argc > 1) {
+    cli::CommandOutput output;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = cli::runSubcommand(arguments, output)) {
+      const bool written = host::writeStandardOutput(output.out);
+      host::writeStandardError(output.err);
+      if (!written) {
+        host::writeStandardError("oac: standard output could not be written\n");
+        return cli::kExitDataProblem;
+      }
+      return *status;
+    }
+  }
+
   host::ignoreWriteSignals();
   const host::ParsedOptions parsed = host::parseOptions(argc, argv);
   if (!parsed.options) {
@@ -81,7 +101,7 @@ int main(int argc, char** argv) {
   }
   const host::Options& options = *parsed.options;
   if (options.action == host::Options::Action::Help) {
-    std::cout << host::usageText();
+    std::cout << host::usageText() << "\n" << cli::commandsSummary();
     return 0;
   }
   if (options.action == host::Options::Action::Version) {

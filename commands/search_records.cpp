@@ -9,32 +9,32 @@ namespace oac {
 
 namespace {
 
-struct SearchField {
+struct SearchChoice {
   const char* key;
   const char* choice;
   const char* prompt;
-  std::string Record::*field;
+  SearchField field;
 };
 
-constexpr SearchField kSearchFields[] = {
-    {"O", "(O)AC", "OAC ", &Record::oac},
-    {"C", "(C)OUNTY", "COUNTY ", &Record::county},
-    {"S", "(S)TATE", "STATE ", &Record::state},
-    {"B", "(B)ASIN", "BASIN ", &Record::basin},
-    {"P", "(P)ROSPECT", "PROSPECT ", &Record::prospect},
+constexpr SearchChoice kSearchFields[] = {
+    {"O", "(O)AC", "OAC ", {"OAC", &Record::oac}},
+    {"C", "(C)OUNTY", "COUNTY ", {"COUNTY", &Record::county}},
+    {"S", "(S)TATE", "STATE ", {"STATE", &Record::state}},
+    {"B", "(B)ASIN", "BASIN ", {"BASIN", &Record::basin}},
+    {"P", "(P)ROSPECT", "PROSPECT ", {"PROSPECT", &Record::prospect}},
 };
 
 void showSearchScreen(Console& console) {
   Screen& screen = console.screen();
   printStatement(screen, {"SEARCH ON"});
   // The blank fills column 1 and the ',' reaches column 15.
-  for (const SearchField& choice : kSearchFields) printStatement(screen, {" ", ',', choice.choice});
+  for (const SearchChoice& choice : kSearchFields) printStatement(screen, {" ", ',', choice.choice});
   printStatement(screen, {""});
 }
 
 // Capitals only: "c" and the extended keys lead back to the menu.
-const SearchField* fieldOfKey(const std::string& key) {
-  for (const SearchField& choice : kSearchFields)
+const SearchChoice* fieldOfKey(const std::string& key) {
+  for (const SearchChoice& choice : kSearchFields)
     if (key == choice.key) return &choice;
   return nullptr;
 }
@@ -46,7 +46,7 @@ void searchRecords(Program& program) {
   RecordTables& tables = program.tables;
   console.clearScreen();
   showSearchScreen(console);
-  const SearchField* chosen = fieldOfKey(console.waitKey());
+  const SearchChoice* chosen = fieldOfKey(console.waitKey());
   if (chosen == nullptr) return;
 
   tables.hitCount = 0;
@@ -56,11 +56,21 @@ void searchRecords(Program& program) {
   const std::string destinationKey = console.waitKey();
   printStatement(console.screen(), {""});
 
+  findHits(program, chosen->field, searchValue);
+  listResults(program, destinationKey == "P" ? Destination::Printer : Destination::Screen);
+}
+
+const SearchField* searchFieldNamed(std::string_view name) {
+  for (const SearchChoice& choice : kSearchFields)
+    if (name == choice.field.name) return &choice.field;
+  return nullptr;
+}
+
+void findHits(Program& program, const SearchField& field, std::string_view searchValue) {
+  RecordTables& tables = program.tables;
   const int limit = tables.recordCount;
   for (int row = 1; row <= limit; ++row)
-    if (compareText(tables.sortedTable[row].*(chosen->field), searchValue) == 0) addHit(program, row);
-
-  listResults(program, destinationKey == "P" ? Destination::Printer : Destination::Screen);
+    if (compareText(tables.sortedTable[row].*(field.field), searchValue) == 0) addHit(program, row);
 }
 
 void addHit(Program& program, int row) {

@@ -4,12 +4,16 @@
 
 namespace oac {
 
+std::optional<StoredTextProblem> storedTextProblem(std::string_view text) {
+  if (text.size() > kLongestStoredText) return StoredTextProblem::TooLong;
+  if (text.find('"') != std::string_view::npos) return StoredTextProblem::DoubleQuote;
+  if (text.find('\x1A') != std::string_view::npos) return StoredTextProblem::EndOfFileByte;
+  if (text.find('\0') != std::string_view::npos) return StoredTextProblem::NulByte;
+  return std::nullopt;
+}
+
 ItemVerdict checkStoredText(const InputItem& item) {
-  const std::string& text = item.text;
-  if (text.size() > kLongestStoredText) return ItemVerdict::Redo;
-  if (text.find('"') != std::string::npos) return ItemVerdict::Redo;
-  if (text.find('\x1A') != std::string::npos) return ItemVerdict::Redo;
-  return ItemVerdict::Accept;
+  return storedTextProblem(item.text) ? ItemVerdict::Redo : ItemVerdict::Accept;
 }
 
 ItemVerdict checkStoredNumber(const InputItem& item) {

@@ -1,6 +1,7 @@
 // Feeds arbitrary terminal bytes to the key decoder, whole and in two pieces
-// with an escape delay between them. Every key it yields is a key text the
-// program knows: one character code, or code 0 and a scan code.
+// with an escape delay between them, also with key strings of a terminal's
+// description that overlap the decoder's own forms. Every key it yields is a
+// key text the program knows: one character code, or code 0 and a scan code.
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,12 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkKeys(host::decodeKeys(bytes));
 
-  host::KeyDecoder decoder;
-  const std::size_t cut = size / 2;
-  checkKeys(decoder.feed(bytes.substr(0, cut)));
-  checkKeys(decoder.timeout());
-  checkKeys(decoder.feed(bytes.substr(cut)));
-  checkKeys(decoder.timeout());
-  if (decoder.pending()) std::abort();
+  const std::vector<host::EntryKey> entryKeys = {
+      {"\x1b[M", host::scanKey(host::ScanCode::kF1)},      {"\x1b[[", host::scanKey(host::ScanCode::kF12)},
+      {"\x1b[L", host::scanKey(host::ScanCode::kInsert)},  {"\x1b[1", host::scanKey(host::ScanCode::kF2)},
+      {"\x9b" "Z", host::scanKey(host::ScanCode::kBackTab)}, {"\x1b[I", std::nullopt},
+  };
+  for (host::KeyDecoder decoder : {host::KeyDecoder(), host::KeyDecoder(entryKeys)}) {
+    const std::size_t cut = size / 2;
+    checkKeys(decoder.feed(bytes.substr(0, cut)));
+    checkKeys(decoder.timeout());
+    checkKeys(decoder.feed(bytes.substr(cut)));
+    checkKeys(decoder.timeout());
+    if (decoder.pending()) std::abort();
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "host/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace host {
 namespace {
@@ -91,6 +92,37 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// One character of well-formed UTF-8 at the start of in (no overlong forms, no
+// surrogates, nothing above U+10FFFF): its value and length; nothing otherwise.
+std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view in) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
+  std::size_t length;
+  char32_t value;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return std::nullopt;
+  }
+  if (in.size() < length) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(in[k]);
+    if (byte < low || byte > high) return std::nullopt;
+    low = 0x80, high = 0xBF;
+    value = (value << 6) | (byte & 0x3F);
+  }
+  return std::pair<char32_t, std::size_t>{value, length};
+}
+
 }  // namespace
 
 std::string cp437ToUtf8(std::string_view codes) {
@@ -98,6 +130,30 @@ std::string cp437ToUtf8(std::string_view codes) {
   out.reserve(codes.size());
   for (char c : codes) appendUtf8(out, kGlyphs[static_cast<std::uint8_t>(c)]);
   return out;
+}
+
+Cp437Reading utf8ToCp437(std::string_view utf8) {
+  Cp437Reading reading;
+  std::string codes;
+  codes.reserve(utf8.size());
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto character = utf8Character(utf8.substr(at));
+    if (!character) {
+      reading.badAt = at;
+      return reading;
+    }
+    const auto code = unicodeToCp437(character->first);
+    if (!code) {
+      reading.badAt = at;
+      reading.unmapped = character->first;
+      return reading;
+    }
+    codes.push_back(static_cast<char>(*code));
+    at += character->second;
+  }
+  reading.codes = std::move(codes);
+  return reading;
 }
 
 }  // namespace host

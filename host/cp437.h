@@ -29,4 +29,14 @@ std::optional<std::uint8_t> typedCharacterCode(char32_t character);
 // Code page 437 text as UTF-8, every code through cp437ToUnicode.
 std::string cp437ToUtf8(std::string_view codes);
 
+// UTF-8 text as code page 437 codes, through unicodeToCp437. On a byte that is
+// not UTF-8, or a character without a code, codes is nothing and the place and
+// the character (nothing for bad UTF-8) tell where and what.
+struct Cp437Reading {
+  std::optional<std::string> codes;
+  std::size_t badAt = 0;  // the byte where the offending character begins
+  std::optional<char32_t> unmapped;
+};
+Cp437Reading utf8ToCp437(std::string_view utf8);
+
 }  // namespace host

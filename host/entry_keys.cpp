@@ -99,8 +99,9 @@ CapabilityMeaning capabilityMeaning(std::string_view name) {
 std::vector<EntryKey> entryKeysOf(const std::vector<NamedString>& strings) {
   std::vector<EntryKey> keys;
   std::vector<bool> other;
-  for (const auto& [name, bytes] : strings) {
-    const CapabilityMeaning meaning = capabilityMeaning(name);
+  for (const NamedString& string : strings) {
+    const std::string& bytes = string.second;
+    const CapabilityMeaning meaning = capabilityMeaning(string.first);
     if (!meaning.isKey || bytes.empty()) continue;
     const auto same = std::find_if(keys.begin(), keys.end(), [&](const EntryKey& k) { return k.bytes == bytes; });
     if (same == keys.end()) {

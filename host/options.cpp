@@ -106,6 +106,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 std::string usageText() {
   return "usage: oac [--drive L=DIR]... [--printer PATH|none]\n"
          "       oac [--drive L=DIR]... --print-command \"CMD ARGS...\" [--print-encoding utf-8|cp437]\n"
+         "       oac COMMAND [options] ARGS    (export, import, list, check)\n"
          "       oac --help | --version\n"
          "\n"
          "Keeps an inventory of OAC records in .OAC data files.\n"

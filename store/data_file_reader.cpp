@@ -31,6 +31,7 @@ std::string unquotedText(std::string_view collected) {
 
 bool DataFileReader::readBlock() {
   if (!file_) return false;
+  consumed_ += bytes_.size();
   bytes_.resize(kBlockSize);
   std::size_t got = 0;
   const host::DiskStatus status = file_->read(bytes_.data(), bytes_.size(), got);
@@ -138,16 +139,19 @@ std::string DataFileReader::collectUnquoted(ItemKind kind) {
 
 InputItem DataFileReader::readItem(ItemKind kind) {
   skipBlanks();
+  itemStart_ = position();
   const auto first = peek();
   if (!first) reportFailure(FailureCode::InputPastEnd);
 
   InputItem item;
   item.kind = kind;
   if (kind == ItemKind::Text && *first == '"') {
-    item.text = collectQuoted().substr(1);
+    lastItemBytes_ = collectQuoted();
+    item.text = lastItemBytes_.substr(1);
     return item;
   }
-  const std::string collected = collectUnquoted(kind);
+  lastItemBytes_ = collectUnquoted(kind);
+  const std::string& collected = lastItemBytes_;
   if (kind == ItemKind::Text) {
     item.text = unquotedText(collected);
     return item;
@@ -158,50 +162,36 @@ InputItem DataFileReader::readItem(ItemKind kind) {
   return item;
 }
 
-namespace {
+Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
+  Record record;
+  record.oac = reader.readText();
+  record.county = reader.readText();
+  record.state = reader.readText();
+  record.basin = reader.readText();
+  record.prospect = reader.readText();
+  record.owner = reader.readText();
+  record.grossMiles = reader.readNumber();
+  if (numberTexts) numberTexts->grossMiles = reader.lastItemBytes();
+  record.netMiles = reader.readNumber();
+  if (numberTexts) numberTexts->netMiles = reader.lastItemBytes();
+  record.foldType = reader.readText();
+  record.yearShot = reader.readText();
+  record.wattiBase = reader.readText();
+  record.tubeFile = reader.readText();
+  return record;
+}
 
-// Every record of the file is read before any row of the tables changes: a file
-// that fails part-way, or holds more records than the tables, leaves them as
-// they were. The screen shows "PLEASE WAIT" for each record as it is read.
-std::vector<Record> readAllRecords(DataFileReader& reader, Console& console) {
+std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord) {
   std::vector<Record> records;
   while (!reader.atEndOfData()) {
     if (records.size() == static_cast<std::size_t>(kTableRows)) reportFailure(FailureCode::TooManyRecords);
-    Record& record = records.emplace_back();
-    record.oac = reader.readText();
-    record.county = reader.readText();
-    record.state = reader.readText();
-    record.basin = reader.readText();
-    record.prospect = reader.readText();
-    record.owner = reader.readText();
-    record.grossMiles = reader.readNumber();
-    record.netMiles = reader.readNumber();
-    record.foldType = reader.readText();
-    record.yearShot = reader.readText();
-    record.wattiBase = reader.readText();
-    record.tubeFile = reader.readText();
-    showWaitScreen(console);
-    console.outputProgress();
+    records.push_back(readRecord(reader));
+    if (afterEachRecord) afterEachRecord();
   }
   return records;
 }
 
-}  // namespace
-
-void loadRecords(Program& program) {
-  const auto file = diskFileOf(program.dataPath);
-  if (!file) reportFailure(FailureCode::BadFileNumber);
-  std::unique_ptr<host::FileReader> opened;
-  std::unique_ptr<host::HeldFile> held;
-  if (const auto status = program.disk.loadFile(file->drive, file->name, opened, held); status != host::DiskStatus::Ok)
-    reportFailure(failureCodeOf(status));
-  DataFileReader reader(*opened);
-  const std::vector<Record> records = readAllRecords(reader, program.console);
-  if (const auto status = opened->finish(); status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
-  opened.reset();  // closed before the tables change
-
-  // Over the tables from row 1; the rows after the last record keep what they hold.
-  RecordTables& tables = program.tables;
+void placeLoadedRecords(RecordTables& tables, const std::vector<Record>& records) {
   int row = 1;
   for (const Record& record : records) {
     tables.entryTable[row] = record;
@@ -211,6 +201,27 @@ void loadRecords(Program& program) {
     ++row;
   }
   tables.recordCount = row - 1;
+}
+
+void loadRecords(Program& program) {
+  const auto file = diskFileOf(program.dataPath);
+  if (!file) reportFailure(FailureCode::BadFileNumber);
+  std::unique_ptr<host::FileReader> opened;
+  std::unique_ptr<host::HeldFile> held;
+  if (const auto status = program.disk.loadFile(file->drive, file->name, opened, held); status != host::DiskStatus::Ok)
+    reportFailure(failureCodeOf(status));
+  // Every record of the file is read before any row of the tables changes: a
+  // file that fails part-way, or holds more records than the tables, leaves them
+  // as they were. The screen shows "PLEASE WAIT" for each record as it is read.
+  DataFileReader reader(*opened);
+  const std::vector<Record> records = readRecords(reader, [&program] {
+    showWaitScreen(program.console);
+    program.console.outputProgress();
+  });
+  if (const auto status = opened->finish(); status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
+  opened.reset();  // closed before the tables change
+
+  placeLoadedRecords(program.tables, records);
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
   program.heldFile = std::move(held);

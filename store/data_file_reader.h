@@ -5,13 +5,16 @@
 // where loading stops is read.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/input_items.h"
 #include "console/single.h"
+#include "store/record_tables.h"
 #include "host/disk.h"
 #include "store/program.h"
 
@@ -39,6 +42,14 @@ class DataFileReader {
   std::string readText() { return readItem(ItemKind::Text).text; }
   Single readNumber() { return readItem(ItemKind::Number).number; }
 
+  // How far the reading has come, in bytes from the start of the file.
+  std::size_t position() const { return consumed_ + position_; }
+  // Where the last item began (or, when the data ended, where it should have).
+  std::size_t itemStart() const { return itemStart_; }
+  // The bytes the last item was made of, as the file holds them (the opening
+  // quote of a quoted text included, NUL bytes left out).
+  const std::string& lastItemBytes() const { return lastItemBytes_; }
+
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
   // nothing is ever read.
@@ -55,9 +66,29 @@ class DataFileReader {
 
   std::string bytes_;
   std::size_t position_ = 0;
+  std::size_t consumed_ = 0;  // the bytes of the blocks before this one
+  std::size_t itemStart_ = 0;
+  std::string lastItemBytes_;
   host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
 
 };
+
+// The texts the two number items of a record were read from.
+struct NumberItemTexts {
+  std::string grossMiles;
+  std::string netMiles;
+};
+
+// The twelve items of the next record, in the order the file holds them.
+Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr);
+
+// Every record up to the end of the data; afterEachRecord runs once per record
+// read. More records than the tables hold is the failure "TOO MANY RECORDS".
+std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord = {});
+
+// The records of a load over the tables from row 1: entry, sorted and result
+// tables alike; the rows after the last record keep what they hold.
+void placeLoadedRecords(RecordTables& tables, const std::vector<Record>& records);
 
 // Reads dataPath over the tables from row 1 and sets recordCount.
 void loadRecords(Program& program);

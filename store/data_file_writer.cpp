@@ -10,14 +10,15 @@
 
 namespace oac {
 
+void writeRecordLines(FileChannel& channel, const Record& r) {
+  printQuotedItems(channel, {r.oac, ';', r.county, ';', r.state, ';', r.basin});
+  printQuotedItems(channel, {r.prospect, ';', r.owner, ';', r.grossMiles, ';', r.netMiles});
+  printQuotedItems(channel, {r.foldType, ';', r.yearShot, ';', r.wattiBase, ';', r.tubeFile});
+}
+
 std::string dataFileBytes(const RecordTable& table, int rows) {
   FileChannel channel;
-  for (int row = 1; row <= rows && row <= kTableRows; ++row) {
-    const Record& r = table[row];
-    printQuotedItems(channel, {r.oac, ';', r.county, ';', r.state, ';', r.basin});
-    printQuotedItems(channel, {r.prospect, ';', r.owner, ';', r.grossMiles, ';', r.netMiles});
-    printQuotedItems(channel, {r.foldType, ';', r.yearShot, ';', r.wattiBase, ';', r.tubeFile});
-  }
+  for (int row = 1; row <= rows && row <= kTableRows; ++row) writeRecordLines(channel, table[row]);
   // The end-of-file byte, then zero filler up to the end of the last block.
   std::string& bytes = channel.bytes();
   bytes.push_back(kEndOfFile);

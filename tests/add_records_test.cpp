@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "commands/add_records.h"
-#include "tests/support/record_rows.h"
 #include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
+#include "tests/support/visits.h"
 
 namespace oac {
 namespace {

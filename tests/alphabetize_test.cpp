@@ -9,8 +9,10 @@
 
 #include "commands/alphabetize.h"
 #include "tests/support/fixture.h"
-#include "tests/support/record_rows.h"
+#include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
+#include "tests/support/visits.h"
 
 namespace oac {
 namespace {
@@ -47,7 +49,7 @@ std::vector<std::string> sortedOacs(const std::vector<std::string>& oacs) {
   return testing::oacsOf(tables.sortedTable, tables.recordCount);
 }
 
-TEST(Alphabetize, WorkedExampleMovesWholeRecords) {
+TEST(Alphabetize, WholeRecordsMoveToTheirPlacesInOacOrder) {
   TestProgram t;
   enteredWithTerminator(t, {"X", "P", "T"});
   ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
@@ -155,7 +157,7 @@ TEST(Alphabetize, RecordsAlreadyInOrderAreNoChange) {
   EXPECT_FALSE(t.program.unsavedChanges);
 }
 
-TEST(Alphabetize, TheWorkedExampleTypedInASessionIsSavedInOacOrder) {
+TEST(Alphabetize, ThreeRecordsTypedInASessionAreSavedInOacOrder) {
   TestProgram t;
   // The gross miles tell the order typed.
   const std::string keys = "1" + typedRecord("X", "1") + typedRecord("P", "2") + typedRecord("T", "3") + "ZZZ\r";

@@ -22,7 +22,6 @@
 #include "store/program.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
-#include "tests/support/record_rows.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/silent_display.h"
 #include "tests/support/temp_folder.h"
@@ -227,9 +226,9 @@ struct CommandProgram {
 TEST(CommandPrinterPort, KeyFourPrintsTheListingAsUtf8Text) {
   testing::TempFolder out;
   CommandProgram t({"tee", (out.path() / "job").string()}, CommandPrinterPort::Encoding::Utf8);
-  testing::putRecords(t.program, {testing::workedExample()});
+  testing::putRecords(t.program, {testing::recordA100()});
   listAllRecords(t.program, Destination::Printer);
-  EXPECT_EQ(out.read("job"), host::printerBytesAsUtf8(testing::readFixture("listing_worked_example.prn")));
+  EXPECT_EQ(out.read("job"), host::printerBytesAsUtf8(testing::readFixture("one_record_listing.prn")));
   EXPECT_EQ(out.read("job").find('\r'), std::string::npos);
 }
 

@@ -22,7 +22,7 @@
 #include "host/dos_name.h"
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
-#include "tests/support/record_rows.h"
+#include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
 namespace oac {

@@ -7,8 +7,10 @@
 
 #include "commands/delete_record.h"
 #include "tests/support/fixture.h"
-#include "tests/support/record_rows.h"
+#include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
+#include "tests/support/visits.h"
 
 namespace oac {
 namespace {
@@ -24,7 +26,7 @@ Ending deleteTyping(TestProgram& t, const std::string& line) {
 
 std::vector<Record> pqrs() { return {recordOf("P"), recordOf("Q"), recordOf("R"), recordOf("S")}; }
 
-TEST(DeleteRecord, WorkedExampleMovesTheLaterRowsUpInBothTables) {
+TEST(DeleteRecord, TheLaterRowsMoveUpInBothTables) {
   TestProgram t;
   testing::putRecords(t.program, pqrs());
   ASSERT_EQ(deleteTyping(t, "Q"), Ending::Returned);

@@ -9,8 +9,10 @@
 
 #include "commands/edit_duplicate.h"
 #include "tests/support/fixture.h"
-#include "tests/support/record_rows.h"
+#include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
+#include "tests/support/visits.h"
 
 namespace oac {
 namespace {

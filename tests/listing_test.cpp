@@ -9,8 +9,8 @@
 #include "commands/list_all_records.h"
 #include "commands/record_listing.h"
 #include "tests/support/fixture.h"
-#include "tests/support/record_rows.h"
 #include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -18,20 +18,20 @@ namespace {
 
 using testing::Ending;
 using testing::TestProgram;
-using testing::workedExample;
+using testing::recordA100;
 
 Ending listOn(TestProgram& t, Destination destination) {
   return t.run([&](Program& p) { listAllRecords(p, destination); });
 }
 
-TEST(FullListing, WorkedExampleOnTheScreenWaitsForTheSpaceBar) {
+TEST(FullListing, OneRecordOnTheScreenWaitsForTheSpaceBar) {
   TestProgram t;
-  testing::putRecords(t.program, {workedExample()});
+  testing::putRecords(t.program, {recordA100()});
   t.keys.type("x\rq").scan(host::ScanCode::kUp).type(" ");
   ASSERT_EQ(listOn(t, Destination::Screen), Ending::Returned);
   EXPECT_EQ(t.keys.remaining(), 0u);
 
-  auto expected = testing::linesOf(testing::readFixture("listing_worked_example.screen"));
+  auto expected = testing::linesOf(testing::readFixture("one_record_listing.screen"));
   expected.resize(Screen::kRows);
   EXPECT_EQ(t.screenRows(), expected);
   EXPECT_EQ(t.console.screen().row(), 13);
@@ -41,18 +41,18 @@ TEST(FullListing, WorkedExampleOnTheScreenWaitsForTheSpaceBar) {
 
 TEST(FullListing, WaitsUntilTheSpaceBarAndNoOtherKey) {
   TestProgram t;
-  testing::putRecords(t.program, {workedExample()});
+  testing::putRecords(t.program, {recordA100()});
   t.keys.type("xyz\r");
   EXPECT_EQ(listOn(t, Destination::Screen), Ending::KeysRanOut);
 }
 
-TEST(FullListing, WorkedExampleOnPaperEndsWithAnEmptyLineAndNoWait) {
+TEST(FullListing, OneRecordOnPaperEndsWithAnEmptyLineAndNoWait) {
   TestProgram t;
-  testing::putRecords(t.program, {workedExample()});
+  testing::putRecords(t.program, {recordA100()});
   t.console.clearScreen();
   t.console.screen().writeText("MENU");
   ASSERT_EQ(listOn(t, Destination::Printer), Ending::Returned);
-  EXPECT_EQ(t.printer.bytes, testing::readFixture("listing_worked_example.prn"));
+  EXPECT_EQ(t.printer.bytes, testing::readFixture("one_record_listing.prn"));
   // The listing is one job, ended after its last byte.
   EXPECT_EQ(t.printer.listingEnds, std::vector<std::size_t>{t.printer.bytes.size()});
   // The screen is left as it was.
@@ -220,10 +220,10 @@ constexpr PrinterFailureCase kPrinterFailures[] = {
 };
 
 TEST(FullListing, PrinterFailureEndsTheProgramKeepingWhatWasPrinted) {
-  const std::string whole = testing::readFixture("listing_worked_example.prn");
+  const std::string whole = testing::readFixture("one_record_listing.prn");
   for (const auto& c : kPrinterFailures) {
     TestProgram t;
-    testing::putRecords(t.program, {workedExample()});
+    testing::putRecords(t.program, {recordA100()});
     t.printer.failAt = 100;
     t.printer.failure = c.status;
     ASSERT_EQ(listOn(t, Destination::Printer), Ending::Failure);

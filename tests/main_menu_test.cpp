@@ -9,7 +9,8 @@
 #include "commands/main_menu.h"
 #include "store/startup_dialogue.h"
 #include "tests/support/fixture.h"
-#include "tests/support/record_rows.h"
+#include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
 
 namespace oac {

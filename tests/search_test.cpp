@@ -7,8 +7,8 @@
 
 #include "commands/search_records.h"
 #include "tests/support/fixture.h"
-#include "tests/support/record_rows.h"
 #include "tests/support/records.h"
+#include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -16,7 +16,7 @@ namespace {
 
 using testing::Ending;
 using testing::TestProgram;
-using testing::workedExample;
+using testing::recordA100;
 
 Ending search(TestProgram& t) {
   return t.run([](Program& p) { searchRecords(p); });
@@ -142,10 +142,10 @@ TEST(Search, SearchScreenStaysWhenNothingIsFoundAndThePaperGetsTheTotals) {
 
 TEST(Search, HitsOnPaperUseTheScreenLinesAndEndAtTheCount) {
   TestProgram t;
-  testing::putRecords(t.program, {testing::recordOf("OTHER"), workedExample()});
+  testing::putRecords(t.program, {testing::recordOf("OTHER"), recordA100()});
   t.keys.type("SNM\rP");
   ASSERT_EQ(search(t), Ending::Returned);
-  EXPECT_EQ(t.printer.bytes, testing::readFixture("search_worked_example.prn"));
+  EXPECT_EQ(t.printer.bytes, testing::readFixture("one_hit_search_listing.prn"));
   EXPECT_EQ(t.printer.listingEnds, std::vector<std::size_t>{t.printer.bytes.size()});
   // The screen keeps the last hit's "PLEASE WAIT" until the menu returns.
   auto expected = std::vector<std::string>(Screen::kRows);
@@ -156,12 +156,12 @@ TEST(Search, HitsOnPaperUseTheScreenLinesAndEndAtTheCount) {
 TEST(Search, AnyDestinationKeyButCapitalPListsOnTheScreen) {
   for (const char* key : {"S", "p", "Q", " "}) {
     TestProgram t;
-    testing::putRecords(t.program, {testing::recordOf("OTHER"), workedExample()});
+    testing::putRecords(t.program, {testing::recordOf("OTHER"), recordA100()});
     t.keys.type("SNM\r").type(key).type("x ");
     ASSERT_EQ(search(t), Ending::Returned) << key;
     EXPECT_EQ(t.keys.remaining(), 0u);
     EXPECT_EQ(t.printer.bytes, "");
-    auto expected = testing::linesOf(testing::readFixture("listing_worked_example.screen"));
+    auto expected = testing::linesOf(testing::readFixture("one_record_listing.screen"));
     expected.resize(Screen::kRows);
     EXPECT_EQ(t.screenRows(), expected) << key;
   }
@@ -190,12 +190,12 @@ TEST(Search, FewerHitsThanBeforeLeaveStaleRowsUnshown) {
 
 TEST(Search, PrinterFailureKeepsTheLinesPrinted) {
   TestProgram t;
-  testing::putRecords(t.program, {workedExample()});
+  testing::putRecords(t.program, {recordA100()});
   t.printer.failAt = 70;
   t.keys.type("OA-100\rP");
   ASSERT_EQ(search(t), Ending::Failure);
   EXPECT_EQ(t.failure->code, FailureCode::OutOfPaper);
-  EXPECT_EQ(t.printer.bytes, testing::readFixture("search_worked_example.prn").substr(0, 70));
+  EXPECT_EQ(t.printer.bytes, testing::readFixture("one_hit_search_listing.prn").substr(0, 70));
 }
 
 }  // namespace

@@ -11,10 +11,7 @@ start_e2e "$1"
 pane_modes() { stty -F "$(tmux_ display -p '#{pane_tty}')" -g; }
 
 # The modes of a pane after a normal end, which the other tests check in detail.
-put_fixture three_counties.oac WELLS.OAC
-start_program
-open_file WELLS
-wait_for_menu
+start_at_menu three_counties.oac
 press 6
 wait_for "CONTINUE (Y/N)"
 press N
@@ -24,9 +21,7 @@ shell_modes=$(pane_modes)
 for signal in QUIT USR1 USR2 ALRM VTALRM PROF PIPE XFSZ; do
   rm -rf "${data:?}"/*
   put_fixture three_counties.oac WELLS.OAC
-  start_program
-  open_file WELLS
-  wait_for_menu
+  start_at_menu
   press 2
   wait_for_rows 1 25 "OAC ?"
   type_line P-22

@@ -9,10 +9,7 @@
 #   bash tests/e2e/garbage_keys_test.sh build/oac
 source "$(dirname "$0")/lib.sh"
 start_e2e "$1"
-put_fixture three_counties.oac WELLS.OAC
-start_program
-open_file WELLS
-wait_for_menu
+start_at_menu three_counties.oac
 
 # Sequences a terminal may send that mean no key here, cut short, overlong or
 # malformed: mouse reports, focus, a bracketed paste, a CSI with a thousand

@@ -8,6 +8,11 @@
 #   wait_for "DEFAULT DRIVE"; press A ...
 #   wait_for_end 0; expect_terminal_restored; pass
 #
+# or, for a script that begins at the main menu of a WELLS.OAC:
+#   start_e2e "$1"
+#   start_at_menu three_counties.oac
+#   press 3 ...
+#
 # Every wait polls the screen (or a file) until it holds what is expected, and
 # gives up after E2E_TIMEOUT seconds (10) with the screen on stderr. E2E_TERM
 # picks the terminal type (screen); E2E_KEEP=1 keeps the temporary folder.
@@ -213,6 +218,16 @@ open_file() {
   press N
   wait_for "data FILESPEC name (no ext)?"
   type_line "$1"
+}
+
+# Starts the program (with the settings of start_program) and opens WELLS at
+# the start-up dialogue: the main menu is on the screen. Given a fixture, it
+# first becomes WELLS.OAC.
+start_at_menu() {
+  [ -z "${1:-}" ] || put_fixture "$1" WELLS.OAC
+  start_program
+  open_file WELLS
+  wait_for_menu
 }
 
 menu_rows="SELECT A NUMBER

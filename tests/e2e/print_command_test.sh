@@ -13,9 +13,7 @@ put_fixture three_counties.oac WELLS.OAC
 # Prints the listing once with the options given (a value with blanks in
 # escaped double quotes: they reach the shell that starts the program).
 print_listing() {
-  program_options=$1 start_program
-  open_file WELLS
-  wait_for_menu
+  program_options=$1 start_at_menu
   press 4
   wait_for_menu
 }

@@ -12,9 +12,7 @@ start_e2e "$1"
 open_and_add_p0() {
   rm -rf "${data:?}"/*
   put_fixture three_counties.oac WELLS.OAC
-  start_program
-  open_file WELLS
-  wait_for_menu
+  start_at_menu
   press 1
   wait_for_rows 3 3 "OAC (ZZZ TO END) ?"
   local answer

@@ -23,13 +23,9 @@ as_program() {
 trap 'as_program second; tmux_ kill-server 2>/dev/null || true; as_program first; e2e_cleanup' EXIT
 
 as_program first
-start_program
-open_file WELLS
-wait_for_menu
+start_at_menu
 as_program second
-start_program
-open_file WELLS
-wait_for_menu
+start_at_menu
 
 # The first program adds P-0 and saves.
 as_program first

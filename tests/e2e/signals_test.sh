@@ -17,9 +17,7 @@ expect_data_untouched() {
 }
 
 for signal in HUP TERM; do
-  start_program
-  open_file WELLS
-  wait_for_menu
+  start_at_menu
   kill "-$signal" "$pid"
   wait_for_end $((128 + $(kill -l "$signal")))
   expect_terminal_restored
@@ -49,16 +47,12 @@ expect_crash_leaves() {
 }
 
 # At the menu, where the cursor is hidden.
-record_bytes=1 start_program
-open_file WELLS
-wait_for_menu
+record_bytes=1 start_at_menu
 wait_for_format '#{cursor_flag}' 0
 expect_crash_leaves "$menu_rows" 1 9
 
 # While an OAC is typed: the shell goes on under the typed line.
-record_bytes=1 start_program
-open_file WELLS
-wait_for_menu
+record_bytes=1 start_at_menu
 press 1
 wait_for_rows 3 3 "OAC (ZZZ TO END) ?"
 type_text P-4

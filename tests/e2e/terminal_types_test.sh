@@ -35,9 +35,7 @@ expect_no_padding() {
   expect_not_sent '\$<' "$1 sent padding text"
 }
 
-program_term=vt100 record_bytes=1 start_program
-open_file WELLS
-wait_for_menu
+program_term=vt100 record_bytes=1 start_at_menu
 press 6
 wait_for "CONTINUE (Y/N)"
 press N
@@ -46,9 +44,7 @@ expect_terminal_restored
 expect_no_padding "the end under TERM=vt100"
 
 for signal in TERM QUIT; do
-  program_term=vt100 record_bytes=1 start_program
-  open_file WELLS
-  wait_for_menu
+  program_term=vt100 record_bytes=1 start_at_menu
   kill "-$signal" "$pid"
   wait_for_end $((128 + $(kill -l "$signal")))
   [ "$(rows 1 25)" = "$menu_rows" ] || fail "after SIG$signal the menu is gone from the screen"

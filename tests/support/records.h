@@ -1,9 +1,13 @@
 #pragma once
-// Records for the store's tests: the example record of the data file and
-// records made from a number.
+// Records for tests, and their forms: built by a number or an OAC, put into
+// the tables as a loaded file leaves them, typed at the entry screen, and
+// written as the save writes them.
 
 #include <string>
+#include <vector>
 
+#include "console/single.h"
+#include "store/program.h"
 #include "store/record_tables.h"
 
 namespace oac::testing {
@@ -21,10 +25,90 @@ inline Record numberedRecord(int n) {
           Single::nearest(n + 0.5), Single::fromInt(n), "2D", "19" + s, "WB" + s, "TF" + s};
 }
 
-// The record of the listing's worked example.
-inline Record workedExample() {
+// A record with a text of its own in every field, the one of the one-record
+// listing fixtures: A-100 in LINCOLN, NM.
+inline Record recordA100() {
   return {"A-100", "LINCOLN", "NM", "PERMIAN", "NORTH RIDGE", "SMITH", Single::nearest(12.5),
           Single::nearest(10), "12", "1984", "W12", "T7"};
+}
+
+// Every text field names its OAC, so a moved or lost field shows at once.
+inline Record recordOf(const std::string& oac, double gross = 0, double net = 0) {
+  Record r;
+  r.oac = oac;
+  r.county = oac + "-CO";
+  r.state = oac + "-ST";
+  r.basin = oac + "-BA";
+  r.prospect = oac + "-PR";
+  r.owner = oac + "-OW";
+  r.grossMiles = Single::nearest(gross);
+  r.netMiles = Single::nearest(net);
+  r.foldType = oac + "-FT";
+  r.yearShot = oac + "-YS";
+  r.wattiBase = oac + "-WB";
+  r.tubeFile = oac + "-TF";
+  return r;
+}
+
+// Rows 1..n of the entry and the sorted table, recordCount n.
+inline void putRecords(Program& program, const std::vector<Record>& records) {
+  int row = 0;
+  for (const Record& r : records) {
+    ++row;
+    program.tables.entryTable[row] = r;
+    program.tables.sortedTable[row] = r;
+  }
+  program.tables.recordCount = row;
+}
+
+inline std::vector<std::string> oacsOf(const RecordTable& table, int count) {
+  std::vector<std::string> oacs;
+  for (int row = 1; row <= count; ++row) oacs.push_back(table[row].oac);
+  return oacs;
+}
+
+// The lines typed at the entry screen for recordOf(oac, gross, net), in the
+// order of its prompts: the OAC, the nine texts, the two miles.
+inline std::vector<std::string> entryAnswersOf(const std::string& oac, const std::string& gross = "0",
+                                               const std::string& net = "0") {
+  std::vector<std::string> answers{oac};
+  for (const char* field : {"-CO", "-ST", "-BA", "-PR", "-OW", "-FT", "-YS", "-WB", "-TF"})
+    answers.push_back(oac + field);
+  answers.push_back(gross);
+  answers.push_back(net);
+  return answers;
+}
+
+// The keys of lines, each ended by Enter.
+inline std::string keysOfLines(const std::vector<std::string>& lines) {
+  std::string keys;
+  for (const std::string& line : lines) keys += line + "\r";
+  return keys;
+}
+
+// The keys that type recordOf(oac, gross, net) at the entry screen.
+inline std::string typedRecord(const std::string& oac, const std::string& gross = "0",
+                               const std::string& net = "0") {
+  return keysOfLines(entryAnswersOf(oac, gross, net));
+}
+
+// The three lines that the save writes for recordOf(oac, ...), with the miles
+// given as the save writes them: "12.5", "-3", ".5", "1.234568E+07".
+inline std::string savedLinesOf(const std::string& oac, const std::string& gross = "0",
+                                const std::string& net = "0") {
+  auto item = [&](const char* field) { return "\"" + oac + field + "\""; };
+  return item("") + "," + item("-CO") + "," + item("-ST") + "," + item("-BA") + "\r\n" +
+         item("-PR") + "," + item("-OW") + "," + gross + "," + net + "\r\n" +
+         item("-FT") + "," + item("-YS") + "," + item("-WB") + "," + item("-TF") + "\r\n";
+}
+
+// A whole data file around its lines: the end byte 1Ah, then zero filler up to
+// the end of the last 128-byte block (tests/support_test.cpp holds this to
+// the fixtures).
+inline std::string savedFileOf(std::string lines) {
+  lines += '\x1a';
+  lines.resize((lines.size() + 127) / 128 * 128, '\0');
+  return lines;
 }
 
 // The lines of records first..first+count-1 by numberedRecord, as the program
@@ -41,11 +125,6 @@ inline std::string numberedLines(int count, int first = 1) {
 }
 
 // The file form of records 1..count by numberedRecord, as the program saves it.
-inline std::string numberedFile(int count, int first = 1) {
-  std::string bytes = numberedLines(count, first);
-  bytes += '\x1a';
-  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
-  return bytes;
-}
+inline std::string numberedFile(int count, int first = 1) { return savedFileOf(numberedLines(count, first)); }
 
 }  // namespace oac::testing

@@ -1,0 +1,54 @@
+#include <filesystem>
+
+#include "cli/command_line.h"
+#include "cli/data_file_input.h"
+#include "cli/record_export.h"
+#include "cli/subcommands.h"
+#include "console/failures.h"
+#include "host/host_files.h"
+#include "console/disk_failures.h"
+
+namespace cli {
+
+int exportCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
+  const CommandLine line = readCommandLine(arguments, {{"output", 'o', true}, {"format", 'f', true}});
+  if (line.has("help")) {
+    output.out = exportUsage();
+    return kExitOk;
+  }
+  auto usage = [&](const std::string& what) {
+    output.err = "oac export: " + what + "\n" + exportUsage();
+    return kExitUsage;
+  };
+  if (!line.error.empty()) return usage(line.error);
+  if (line.operands.size() != 1) return usage("wants one FILE.OAC");
+  const std::string format = line.has("format") ? line.options.at("format") : "csv";
+  if (format != "csv" && format != "json") return usage("--format is csv or json, not \"" + format + "\"");
+
+  if (line.has("output")) {
+    // Writing the CSV over the data file itself would lose the records.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(line.options.at("output"), line.operands.front(), ignored))
+      return usage("-o names FILE.OAC itself");
+  }
+
+  std::string error;
+  const auto records = loadDataFile(line.operands.front(), error);
+  if (!records) {
+    output.err = "oac: " + error + "\n";
+    return kExitDataProblem;
+  }
+  std::string text = format == "json" ? recordsAsJson(*records) : recordsAsCsv(*records);
+  if (!line.has("output")) {
+    output.out = std::move(text);
+    return kExitOk;
+  }
+  const std::string& out = line.options.at("output");
+  if (const auto status = host::writeHostFile(out, text); status != host::DiskStatus::Ok) {
+    output.err = "oac: " + out + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status))) + "\n";
+    return kExitDataProblem;
+  }
+  return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,82 @@
+#include "cli/command_line.h"
+#include "cli/data_file_input.h"
+#include "cli/record_import.h"
+#include "cli/subcommands.h"
+#include "console/failures.h"
+#include "host/dos_name.h"
+#include "host/folder_disk.h"
+#include "host/host_files.h"
+#include "store/data_file_writer.h"
+
+#include "console/disk_failures.h"
+
+namespace cli {
+
+namespace {
+
+std::string diskMessage(host::DiskStatus status) {
+  return std::string(oac::failureMessage(oac::failureCodeOf(status)));
+}
+
+}  // namespace
+
+int importCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
+  const CommandLine line = readCommandLine(arguments, {{"replace", 0, false}});
+  if (line.has("help")) {
+    output.out = importUsage();
+    return kExitOk;
+  }
+  auto usage = [&](const std::string& what) {
+    output.err = "oac import: " + what + "\n" + importUsage();
+    return kExitUsage;
+  };
+  if (!line.error.empty()) return usage(line.error);
+  if (line.operands.size() != 2) return usage("wants IN.csv and FILE.OAC");
+  const std::string& in = line.operands[0];
+  const std::filesystem::path target = line.operands[1];
+
+  // The file is saved the way the program saves its data files, so it needs a
+  // name that the program's disk can hold.
+  const auto name = host::dosNameOfHostFile(target.filename().string());
+  if (!name) return usage(target.string() + ": not a data file name (up to 8 characters, a dot, up to 3 more)");
+
+  std::string csv;
+  std::string error;
+  if (!readInputFile(in, csv, error)) {
+    output.err = "oac: " + error + "\n";
+    return kExitDataProblem;
+  }
+  const ImportResult result = recordsFromCsv(csv);
+  if (!result.problems.empty()) {
+    for (const ImportProblem& problem : result.problems)
+      output.err += "oac: " + in + ":" + std::to_string(problem.line) + ": " + problem.what + "\n";
+    output.err += "oac: " + target.string() + " was not written\n";
+    return kExitDataProblem;
+  }
+
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  host::FolderDisk disk(folder);
+  std::string existing;
+  const auto found = disk.readFile('@', *name, existing);
+  if (found == host::DiskStatus::Ok && !line.has("replace")) {
+    output.err = "oac: " + target.string() + ": exists; --replace replaces it\n";
+    return kExitDataProblem;
+  }
+  if (found != host::DiskStatus::Ok && found != host::DiskStatus::NotFound) {
+    output.err = "oac: " + target.string() + ": " + diskMessage(found) + "\n";
+    return kExitDataProblem;
+  }
+
+  auto table = std::make_unique<oac::RecordTable>();
+  int row = 0;
+  for (const oac::Record& record : result.records) (*table)[++row] = record;
+  if (const auto status = disk.replaceFile('@', *name, oac::dataFileBytes(*table, row));
+      status != host::DiskStatus::Ok) {
+    output.err = "oac: " + target.string() + ": " + diskMessage(status) + "\n";
+    return kExitDataProblem;
+  }
+  return kExitOk;
+}
+
+}  // namespace cli
