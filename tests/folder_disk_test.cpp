@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <cstdio>
 #include <ctime>
 #include <set>
 #include <string>
@@ -269,6 +270,9 @@ TEST(FolderDisk, AnUnreadableDriveFolderIsNotReady) {
 // In a child whose limit of open files is already reached: every disk call
 // that needs a descriptor answers "Too many files", whatever it opens first.
 TEST(FolderDisk, NoDescriptorLeftIsTooManyFilesEverywhere) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer needs descriptors of its own in the child";
+#endif
   TempFolder folder;
   folder.write("WELLS.OAC", "old");
   const pid_t child = ::fork();
@@ -293,7 +297,10 @@ TEST(FolderDisk, NoDescriptorLeftIsTooManyFilesEverywhere) {
     };
     int wrong = 0;
     for (std::size_t i = 0; i < std::size(answers); ++i)
-      if (answers[i] != DiskStatus::TooManyFiles) wrong |= 1 << i;
+      if (answers[i] != DiskStatus::TooManyFiles) {
+        wrong |= 1 << i;
+        std::fprintf(stderr, "call %zu answered %d\n", i, static_cast<int>(answers[i]));
+      }
     ::_exit(wrong);
   }
   int status = 0;
