@@ -21,6 +21,7 @@ debug: deps
 	cmake --build $(DEBUG_DIR)
 
 test: all
+	@tools/ensure-deps --with-print-spooler
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 	@tools/run-unprivileged-tests $(BUILD_DIR)/tests/oac_tests
 
@@ -34,8 +35,9 @@ install: all
 bench: all
 	@tools/ensure-deps --with-bench
 	cmake -S . -B $(BUILD_DIR) >/dev/null
-	cmake --build $(BUILD_DIR) --target session_bench store_bench
+	cmake --build $(BUILD_DIR) --target session_bench store_bench listing_bench
 	$(BUILD_DIR)/bench/store_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/listing_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)/oac $(BUILD_DIR)/bench
 
 # Each target runs for FUZZ_SECONDS, seeded from the test fixtures.

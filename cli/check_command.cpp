@@ -3,6 +3,7 @@
 
 #include "cli/command_line.h"
 #include "cli/data_file_input.h"
+#include "cli/messages.h"
 #include "cli/record_fields.h"
 #include "cli/subcommands.h"
 #include "commands/stored_text_checks.h"
@@ -38,16 +39,6 @@ struct ReadRecord {
 
 std::string quotedOac(const oac::Record& record) { return "\"" + host::cp437ToUtf8(record.oac) + "\""; }
 
-std::string storedTextProblemText(oac::StoredTextProblem problem) {
-  switch (problem) {
-    case oac::StoredTextProblem::TooLong: return "is longer than 253 characters";
-    case oac::StoredTextProblem::DoubleQuote: return "holds a double quote";
-    case oac::StoredTextProblem::EndOfFileByte: return "holds the byte 1Ah";
-    case oac::StoredTextProblem::NulByte: return "holds a NUL byte";
-  }
-  return "cannot be stored";
-}
-
 // What differs between a record's bytes and what a save would write for it.
 std::vector<std::string> savedFormDifferences(const ReadRecord& read, std::string_view fileBytes) {
   oac::FileChannel channel;
@@ -58,8 +49,8 @@ std::vector<std::string> savedFormDifferences(const ReadRecord& read, std::strin
   for (const RecordField& field : kRecordFields) {
     if (field.text) {
       if (const auto problem = oac::storedTextProblem(read.record.*(field.text)))
-        differences.push_back(std::string(field.name) + " " + storedTextProblemText(*problem) +
-                              " and would not survive a save");
+        differences.push_back(std::string(field.name) + ": " + storedTextProblemText(*problem) +
+                              ", which a save does not keep");
       continue;
     }
     const oac::Single number = read.record.*(field.number);

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "cli/command_line.h"
 #include "cli/data_file_input.h"
 #include "cli/record_export.h"
@@ -22,6 +24,13 @@ int exportCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   if (line.operands.size() != 1) return usage("wants one FILE.OAC");
   const std::string format = line.has("format") ? line.options.at("format") : "csv";
   if (format != "csv" && format != "json") return usage("--format is csv or json, not \"" + format + "\"");
+
+  if (line.has("output")) {
+    // Writing the CSV over the data file itself would lose the records.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(line.options.at("output"), line.operands.front(), ignored))
+      return usage("-o names FILE.OAC itself");
+  }
 
   std::string error;
   const auto records = loadDataFile(line.operands.front(), error);

@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "cli/data_file_input.h"
 #include "cli/headless_program.h"
+#include "cli/messages.h"
 #include "commands/list_all_records.h"
 #include "commands/search_records.h"
 #include "console/failures.h"
@@ -38,9 +39,7 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
   if (line.has("where")) {
     const std::string& where = line.options.at("where");
     const auto equals = where.find('=');
-    std::string name = where.substr(0, equals == std::string::npos ? where.size() : equals);
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string name = asciiCapitals(where.substr(0, equals == std::string::npos ? where.size() : equals));
     field = equals == std::string::npos ? nullptr : oac::searchFieldNamed(name);
     if (field == nullptr) return usage("--where wants FIELD=TEXT, FIELD one of OAC, COUNTY, STATE, BASIN, PROSPECT");
     const host::Cp437Reading value = host::utf8ToCp437(where.substr(equals + 1));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/csv.h"
+#include "cli/messages.h"
 #include "cli/record_fields.h"
 #include "commands/stored_text_checks.h"
 #include "console/input_items.h"
@@ -17,13 +18,6 @@ namespace cli {
 
 namespace {
 
-std::string capitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string trimmed(std::string_view text) {
   const auto start = text.find_first_not_of(" \t");
   if (start == std::string_view::npos) return {};
@@ -31,32 +25,10 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(start, end - start + 1));
 }
 
-// A name from the file as a message can show it: no control characters, not
-// longer than a line.
-std::string shown(std::string_view text) {
-  std::string out;
-  for (char c : text.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
-  }
-  if (text.size() > 40) out.append("...");
-  return out;
-}
-
 std::string codePoint(char32_t c) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
   return text;
-}
-
-std::string storedTextProblemText(oac::StoredTextProblem problem) {
-  switch (problem) {
-    case oac::StoredTextProblem::TooLong: return "longer than 253 characters";
-    case oac::StoredTextProblem::DoubleQuote: return "holds a double quote";
-    case oac::StoredTextProblem::EndOfFileByte: return "holds the end-of-file code 1Ah";
-    case oac::StoredTextProblem::NulByte: return "holds a NUL byte";
-  }
-  return "cannot be stored";
 }
 
 // The field in code page 437, or what is wrong with it.
@@ -125,11 +97,11 @@ ImportResult recordsFromCsv(std::string_view csv) {
   const CsvRow& header = table.rows.front();
   std::array<std::optional<std::size_t>, kRecordFields.size()> columnOf;
   for (std::size_t column = 0; column < header.fields.size(); ++column) {
-    const std::string name = capitals(trimmed(header.fields[column]));
+    const std::string name = asciiCapitals(trimmed(header.fields[column]));
     const auto field = std::find_if(kRecordFields.begin(), kRecordFields.end(),
                                     [&](const RecordField& f) { return name == f.name; });
     if (field == kRecordFields.end()) {
-      result.problems.push_back({header.line, "unknown column \"" + shown(header.fields[column]) + "\""});
+      result.problems.push_back({header.line, "unknown column \"" + shownInMessage(header.fields[column]) + "\""});
       continue;
     }
     auto& place = columnOf[static_cast<std::size_t>(field - kRecordFields.begin())];

@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace oac {
 
@@ -37,24 +36,27 @@ void Screen::writeChar(std::uint8_t code) {
 
 void Screen::writeText(std::string_view text) {
   while (!text.empty()) {
-    // Everything up to a tab or a carriage return is written as it stands.
-    const std::size_t stop = text.find_first_of("\t\r");
-    std::string_view run = text.substr(0, stop);
-    while (!run.empty()) {
-      const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
-      const std::size_t count = std::min(run.size(), room);
-      std::memcpy(textRow(row_).data() + column_ - 1, run.data(), count);
-      gridStale_ = true;
-      run.remove_prefix(count);
-      if (count == room) {
-        lineEnd();  // the automatic line end after column 80
-      } else {
-        column_ += static_cast<int>(count);
+    // Up to the end of the row, characters are copied as they stand until a
+    // tab or a carriage return, which go by writeChar's rules.
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const std::size_t most = std::min(text.size(), room);
+    std::uint8_t* cell = textRow(row_).data() + column_ - 1;
+    std::size_t count = 0;
+    while (count < most && text[count] != '\t' && text[count] != '\r') {
+      cell[count] = static_cast<std::uint8_t>(text[count]);
+      ++count;
+    }
+    gridStale_ = true;
+    text.remove_prefix(count);
+    if (count == room) {
+      lineEnd();  // the automatic line end after column 80
+    } else {
+      column_ += static_cast<int>(count);
+      if (count < most) {
+        writeChar(static_cast<std::uint8_t>(text.front()));
+        text.remove_prefix(1);
       }
     }
-    if (stop == std::string_view::npos) return;
-    writeChar(static_cast<std::uint8_t>(text[stop]));
-    text.remove_prefix(stop + 1);
   }
 }
 

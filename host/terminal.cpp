@@ -7,10 +7,12 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -31,20 +33,83 @@ using namespace terminal_internal;
 
 namespace {
 
-// Keeps the last screen on the terminal after the end. The start has already
-// switched to the alternate screen; it is left at once, and the strings that
-// enter and leave it are blanked in curses' own copy of the terminal's
-// description, so that neither a resume nor the end switches again.
-void leaveAlternateScreenOnce() {
+// What the strings that enter and leave the alternate screen may hold when
+// they do nothing else: the switch itself and the saving of the window title.
+constexpr std::string_view kAlternateScreenPieces[] = {
+    "\x1b[?1049h", "\x1b[?1049l", "\x1b[?1047h", "\x1b[?1047l", "\x1b[?47h", "\x1b[?47l", "\x1b[22;0;0t", "\x1b[23;0;0t",
+};
+
+bool onlyAlternateScreen(std::string_view text) {
+  while (!text.empty()) {
+    const auto piece = std::find_if(std::begin(kAlternateScreenPieces), std::end(kAlternateScreenPieces),
+                                    [&](std::string_view p) { return text.starts_with(p); });
+    if (piece == std::end(kAlternateScreenPieces)) return false;
+    text.remove_prefix(piece->size());
+  }
+  return true;
+}
+
+// Runs setUp with what curses writes to the terminal caught in a pipe instead;
+// returns the bytes. The set-up writes a few hundred bytes at most, far less
+// than a pipe holds.
+std::string caughtOutput(const std::function<void()>& setUp) {
+  int caught[2];
+  if (pipe2(caught, O_CLOEXEC) != 0) {
+    setUp();
+    return {};
+  }
+  const int terminal = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (terminal < 0 || dup2(caught[1], STDOUT_FILENO) < 0) {
+    if (terminal >= 0) ::close(terminal);
+    ::close(caught[0]);
+    ::close(caught[1]);
+    setUp();
+    return {};
+  }
+  setUp();
+  dup2(terminal, STDOUT_FILENO);
+  ::close(terminal);
+  ::close(caught[1]);
+  std::string bytes;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(caught[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(caught[0]);
+  return bytes;
+}
+
+// Keeps the last screen on the terminal after the end, and sends each frame in
+// one write. curses has started by switching to the alternate screen and
+// holds the switch, with the rest of its set-up, unsent. The strings that enter
+// and leave the alternate screen are blanked in curses' own copy of the
+// terminal's description, so that neither a resume nor the end switches. Then
+// curses gives the terminal up and takes it again, as after a stop: only a
+// resumed curses sends a frame at once instead of a line at a time. What all
+// this writes, with the keypad and cursor set-up, is caught and sent in one
+// write, without the switch where the switch is all that string does;
+// elsewhere the terminal is switched back at once.
+void startOnTheShellScreen(const std::function<void()>& setUp) {
   char* enter = tigetstr(const_cast<char*>("smcup"));
   char* leave = tigetstr(const_cast<char*>("rmcup"));
-  if (enter == reinterpret_cast<char*>(-1) || leave == reinterpret_cast<char*>(-1)) return;
-  const std::string leaving = leave ? leave : "";
-  if (enter) enter[0] = '\0';
-  if (leave) leave[0] = '\0';
-  wnoutrefresh(stdscr);
-  doupdate();  // sends what curses still holds, the switch to the alternate screen among it
-  putTerminfo(leaving.c_str());
+  const bool known = enter != reinterpret_cast<char*>(-1) && leave != reinterpret_cast<char*>(-1);
+  const std::string entering = known && enter ? enter : "";
+  const std::string leaving = known && leave ? leave : "";
+  if (known && enter) enter[0] = '\0';
+  if (known && leave) leave[0] = '\0';
+  std::string bytes = caughtOutput([&] {
+    endwin();
+    wnoutrefresh(stdscr);
+    doupdate();
+    setUp();
+  });
+  if (onlyAlternateScreen(entering) && onlyAlternateScreen(leaving)) {
+    if (const auto at = bytes.find(entering); !entering.empty() && at != std::string::npos)
+      bytes.erase(at, entering.size());
+    writeAll(bytes);
+  } else {
+    writeAll(bytes);
+    putTerminfo(leaving.c_str());
+  }
   clearok(curscr, TRUE);
 }
 
@@ -129,11 +194,7 @@ Terminal::Terminal() {
   input_.open(wake[0]);
   input_.useEntryKeys(entryKeysOf(keyStringsOfTerminal()));
   setWakeWrite(wake[1]);
-  leaveAlternateScreenOnce();
 
-  raw();  // Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys
-  noecho();
-  nonl();  // Enter gives 13
   // No meta(): the bytes are read as they come, and its "meta on" string would
   // leave the terminal's Alt key setting the eighth bit after the end.
   // The key decoder reads the bytes itself; keypad() only picks the keypad's
@@ -141,12 +202,18 @@ Terminal::Terminal() {
   // a LF, which is Ctrl-J. Elsewhere the keypad stays numeric: in transmit mode
   // some terminals (PuTTY) turn its / * - into PF2 to PF4.
   keypadTransmit_ = insideTmux();
-  keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
+  const CursorStyle cursorStyle = cursorStyleOfTerminal();
+  startOnTheShellScreen([&] {
+    keypad(stdscr, keypadTransmit_ ? TRUE : FALSE);
+    output_.start(cursorStyle);
+  });
+
+  raw();  // Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys
+  noecho();
+  nonl();  // Enter gives 13
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // a queue of typed keys must not cut a present short
-  const CursorStyle cursorStyle = cursorStyleOfTerminal();
-  output_.start(cursorStyle);
 
   prepareCrashRestore(cursorResetBytes(cursorStyle));
   installHandlers();

@@ -47,7 +47,7 @@ std::vector<CheckCase> checkCases() {
        {": 1 record",
         ":1: record 1 (OAC \"A-1\"): GROSS MILES would be saved as 1.701412E+38, which does not load (Overflow)"}},
       {"a text that would not survive a save", saved(record("A-1", "1", "C\"D")),
-       {": 1 record", ":1: record 1 (OAC \"A-1\"): COUNTY holds a double quote and would not survive a save"}},
+       {": 1 record", ":1: record 1 (OAC \"A-1\"): COUNTY: holds a double quote, which a save does not keep"}},
       {"unquoted texts", saved(record("A-1", "1", "C")),
        {": 1 record", ":1: record 1 (OAC \"A-1\"): not written as a save writes it (quotes, blanks or line ends)"}},
       {"bytes after the end mark", record("A-1") + "\x1A" + "junk"s + std::string(5, '\0'),

@@ -9,6 +9,7 @@
 #include "cli/csv.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 namespace oac {
 namespace {
@@ -90,6 +91,16 @@ TEST(CommandsWithoutTerminal, ExportToAFileThatCannotBeWrittenIsAFailure) {
   const Shell full = shell("export " + testing::fixturePath("one_record.oac") + " 2>&1 >/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.out.find("standard output could not be written"), std::string::npos);
+}
+
+TEST(CommandsWithoutTerminal, ExportNeverWritesOverTheDataFile) {
+  testing::TempFolder folder;
+  const std::string bytes = testing::readFixture("one_record.oac");
+  folder.write("W.OAC", bytes);
+  const auto run = runCommand({"export", (folder.path() / "W.OAC").string(), "-o",
+                               (folder.path() / "." / "W.OAC").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(folder.read("W.OAC"), bytes);
 }
 
 TEST(CsvReader, ReadsQuotedFieldsLineEndsAndMarks) {

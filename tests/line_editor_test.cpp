@@ -192,6 +192,18 @@ TEST_F(LineEditorTest, RefusedKeysBeepAndChangeNothing) {
   EXPECT_EQ(topRows(2), (std::vector<std::string>{"AB", ""}));
 }
 
+TEST_F(LineEditorTest, KeysThePcLacksOrTheTableOmitsBeep) {
+  keys.type("AB");
+  // Shift+F1, Shift+F8, the keypad's 5, Ctrl + the keypad's 5, and a key of the
+  // terminal that the PC keyboard lacks (Help, Undo).
+  keys.scan(S::kShiftF1).scan(host::scanCodeAfter(S::kShiftF1, 7)).scan(S::kCenter).scan(S::kCtrlCenter);
+  keys.scan(S::kOtherKey);
+  keys.type("\r");
+  EXPECT_EQ(edit(), "AB");
+  EXPECT_EQ(display.beeps, 5);
+  EXPECT_EQ(topRows(2), (std::vector<std::string>{"AB", ""}));
+}
+
 // Every key of the two tables, from the same start: "ABCD" with the cursor
 // before C and insertMode on; then "xy" and Enter. Whether x and y are
 // inserted or written over shows whether the key switched insertMode off.

@@ -1,0 +1,21 @@
+#pragma once
+// Pieces of the commands' messages.
+
+#include <string>
+#include <string_view>
+
+#include "commands/stored_text_checks.h"
+
+namespace cli {
+
+// ASCII letters in capitals: names the user types in either case.
+std::string asciiCapitals(std::string_view text);
+
+// A text from a file as a message can show it: control characters as '?', and
+// no more than 40 bytes of it.
+std::string shownInMessage(std::string_view text);
+
+// Why a text would not come back from a save: "holds a double quote".
+std::string storedTextProblemText(oac::StoredTextProblem problem);
+
+}  // namespace cli
