@@ -37,7 +37,12 @@ struct ReadRecord {
   std::size_t end = 0;
 };
 
-std::string quotedOac(const oac::Record& record) { return "\"" + host::cp437ToUtf8(record.oac) + "\""; }
+std::string quotedOac(const oac::Record& record) {
+  std::string quoted = host::cp437ToUtf8(record.oac);
+  quoted.insert(quoted.begin(), '"');
+  quoted.push_back('"');
+  return quoted;
+}
 
 // What differs between a record's bytes and what a save would write for it.
 std::vector<std::string> savedFormDifferences(const ReadRecord& read, std::string_view fileBytes) {
@@ -147,8 +152,9 @@ int checkCommand(const std::vector<std::string>& arguments, CommandOutput& outpu
   int status = kExitOk;
   for (const std::string& file : line.operands) {
     std::string bytes;
-    if (const auto read = host::readHostFile(file, bytes); read != host::DiskStatus::Ok) {
-      output.err += "oac: " + file + ": " + std::string(oac::failureMessage(oac::failureCodeOf(read))) + "\n";
+    std::string error;
+    if (!readInputFile(file, bytes, error)) {
+      output.err += "oac: " + error + "\n";
       status = kExitDataProblem;
       continue;
     }

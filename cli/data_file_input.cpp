@@ -14,12 +14,21 @@ std::size_t lineOfPosition(const std::string& bytes, std::size_t position) {
   return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(position), '\n'));
 }
 
+bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
+  if (const auto status = host::readHostFile(path, bytes, kLargestInput); status != host::DiskStatus::Ok) {
+    error = path.string() + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status)));
+    return false;
+  }
+  if (bytes.size() > kLargestInput) {
+    error = path.string() + ": larger than 64 MiB, more than any file of records";
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path& path, std::string& error) {
   std::string bytes;
-  if (const auto status = host::readHostFile(path, bytes); status != host::DiskStatus::Ok) {
-    error = path.string() + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status)));
-    return std::nullopt;
-  }
+  if (!readInputFile(path, bytes, error)) return std::nullopt;
   oac::DataFileReader reader(bytes);
   try {
     return oac::readRecords(reader);

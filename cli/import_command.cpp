@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/data_file_input.h"
 #include "cli/record_import.h"
 #include "cli/subcommands.h"
 #include "console/failures.h"
@@ -40,8 +41,9 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   if (!name) return usage(target.string() + ": not a data file name (up to 8 characters, a dot, up to 3 more)");
 
   std::string csv;
-  if (const auto status = host::readHostFile(in, csv); status != host::DiskStatus::Ok) {
-    output.err = "oac: " + in + ": " + diskMessage(status) + "\n";
+  std::string error;
+  if (!readInputFile(in, csv, error)) {
+    output.err = "oac: " + error + "\n";
     return kExitDataProblem;
   }
   const ImportResult result = recordsFromCsv(csv);

@@ -12,13 +12,23 @@ namespace host {
 
 using folder_files::Descriptor;
 
-DiskStatus readHostFile(const std::filesystem::path& path, std::string& bytes) {
+DiskStatus readHostFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0)
     return errno == ENOENT || errno == ENOTDIR ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) return DiskStatus::MediaError;
-  return folder_files::readAll(fd.get(), bytes);
+  bytes.clear();
+  char block[65536];
+  while (bytes.size() <= limit) {
+    std::size_t got = 0;
+    if (const DiskStatus status = folder_files::readSome(fd.get(), block, sizeof block, got); status != DiskStatus::Ok)
+      return status;
+    if (got == 0) return DiskStatus::Ok;
+    bytes.append(block, got);
+  }
+  bytes.resize(limit + 1);
+  return DiskStatus::Ok;
 }
 
 DiskStatus writeHostFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -378,6 +378,12 @@ KeyDecoder::KeyDecoder(std::vector<EntryKey> entryKeys) {
     // would hold back a typed character.
     if (entry.bytes.size() < 2 || entry.bytes[0] != kEsc || entry.bytes.size() > kLongestSequence) continue;
     if (applicationKeypad(entry.bytes)) continue;
+    // A key the PC keyboard lacks (Select, Find) does not take the place of one
+    // the decoder knows of itself (End, Home).
+    if (entry.key == scanKey(ScanCode::kOtherKey)) {
+      const Step own = decodeStep(entry.bytes, true);
+      if (own.used == entry.bytes.size() && own.kind != Step::Kind::Nothing) continue;
+    }
     const bool known = std::any_of(entryKeys_.begin(), entryKeys_.end(),
                                    [&](const EntryKey& kept) { return kept.bytes == entry.bytes; });
     if (!known) entryKeys_.push_back(std::move(entry));

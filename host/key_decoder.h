@@ -42,7 +42,8 @@ class KeyDecoder {
   // Also decodes the key strings of the terminal's description: a string that
   // begins with ESC (or 8-bit CSI or SS3) gives its key before the forms the
   // decoder knows of itself give theirs. The keypad's application forms stay
-  // its characters, whatever the description names them.
+  // its characters, whatever the description names them, and a key the PC
+  // lacks does not take the place of one the decoder knows.
   explicit KeyDecoder(std::vector<EntryKey> entryKeys);
 
   // The keys the bytes complete, oldest first. Bytes of an unfinished sequence

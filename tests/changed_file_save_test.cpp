@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +19,10 @@
 
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
+#include "tests/support/buffer_printer.h"
 #include "tests/support/records.h"
+#include "tests/support/scripted_keys.h"
+#include "tests/support/silent_display.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -144,6 +149,62 @@ TEST(ChangedFileSave, AnOtherVersionThatCannotBeKeptIsNotWrittenOver) {
   EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs"), "0");
   EXPECT_TRUE(loaded.test.program.unsavedChanges);
   EXPECT_EQ(namesIn(loaded.test.folder.path()).size(), 1001u);
+}
+
+// In a shared folder the other version is often another user's file. The
+// program runs as nobody in a child; the other user is root, whose save leaves
+// a file that everyone may write (else the save is "Disk Write Protect").
+TEST(ChangedFileSave, AnotherUsersVersionIsKeptBesideTheUsersOwnSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be a second user";
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+  TempFolder shared;
+  shared.write("WELLS.OAC", kLoaded);
+  ASSERT_EQ(::chown(shared.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chown((shared.path() / "WELLS.OAC").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  int loaded[2], changed[2];
+  ASSERT_EQ(::pipe(loaded), 0);
+  ASSERT_EQ(::pipe(changed), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
+    testing::ScriptedKeys keys;
+    testing::SilentDisplay display;
+    testing::BufferPrinter printer;
+    Console console(display, keys, printer);
+    host::FolderDisk disk(shared.path());
+    Program program(console, disk);
+    char byte = 0;
+    try {
+      program.dataPath = "A:WELLS.OAC";
+      loadRecords(program);
+      program.tables.sortedTable[3] = numberedRecord(3);
+      program.tables.recordCount = 3;
+      if (::write(loaded[1], "l", 1) != 1 || ::read(changed[0], &byte, 1) != 1) ::_exit(4);
+      keys.type("x");
+      saveRecords(program);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(console.screen().rowText(1) == kChangedLine + "WELLS.OAC.theirs" ? 0 : 1);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(loaded[0], &byte, 1), 1);
+  const mode_t mask = ::umask(0);
+  renameOver(shared.path() / "WELLS.OAC", kTheirs);  // root's own save, mode 0666
+  ::umask(mask);
+  ASSERT_EQ(::write(changed[1], "c", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (int fd : {loaded[0], loaded[1], changed[0], changed[1]}) ::close(fd);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(shared.read("WELLS.OAC"), kOurs);
+  EXPECT_EQ(shared.read("WELLS.OAC.theirs"), kTheirs);
+  EXPECT_EQ(namesIn(shared.path()), (std::set<std::string>{"WELLS.OAC", "WELLS.OAC.theirs"}));
+  struct stat kept {};
+  ASSERT_EQ(::stat((shared.path() / "WELLS.OAC.theirs").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_uid, 0u) << "the other version is root's file itself";
 }
 
 TEST(ChangedFileSave, TheHostNameOfTheLoadedFileIsKeptAndNamed) {

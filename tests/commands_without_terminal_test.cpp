@@ -103,6 +103,17 @@ TEST(CommandsWithoutTerminal, ExportNeverWritesOverTheDataFile) {
   EXPECT_EQ(folder.read("W.OAC"), bytes);
 }
 
+TEST(CommandsWithoutTerminal, AnEndlessInputIsRefusedWithoutFillingMemory) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"check", "/dev/zero"},
+                                                    std::vector<std::string>{"list", "/dev/zero"},
+                                                    std::vector<std::string>{"import", "/dev/zero", "/tmp/NONE.OAC"}}) {
+    SCOPED_TRACE(arguments.front());
+    const auto run = runCommand(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("oac: /dev/zero: larger than 64 MiB", 0), 0u) << run.err;
+  }
+}
+
 TEST(CsvReader, ReadsQuotedFieldsLineEndsAndMarks) {
   const cli::CsvTable table =
       cli::readCsv("\xEF\xBB\xBF" "a,\"b \"\"q\"\", c\"\r\n\r\n\"x\ny\",\n\nlast,\"\"");

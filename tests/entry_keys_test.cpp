@@ -134,6 +134,11 @@ TEST(EntryKeyDecoding, AStringCutShortWaitsForItsRest) {
 }
 
 TEST(EntryKeyDecoding, WhatTheDescriptionCannotChange) {
+  // A VT220's Select sends what the decoder knows as End, and stays End; a
+  // string of a key the PC lacks that the decoder does not know gives a key.
+  const std::vector<EntryKey> vt220 = {{"\x1b[4~", key(S::kOtherKey)}, {"\x1b[99~", key(S::kOtherKey)}};
+  EXPECT_EQ(decodeWith(vt220, "\x1b[4~"), Keys{key(S::kEnd)});
+  EXPECT_EQ(decodeWith(vt220, "\x1b[99~"), Keys{key(S::kOtherKey)});
   // The keypad's application forms stay its characters (a VT100 calls them F5 and up).
   EXPECT_EQ(decodeWith({{"\x1bOt", key(S::kF5)}}, "\x1bOt"), Keys{"4"});
   // A single byte is a character; a string without ESC in front is not held.
