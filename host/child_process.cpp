@@ -15,6 +15,8 @@
 #include <cstring>
 #include <thread>
 
+#include "host/stop_signals.h"
+
 extern char** environ;
 
 namespace host {
@@ -79,7 +81,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& words) {
                            SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2})
     sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A session of its own: without the terminal, the command can neither
+  // write on the screen through /dev/tty nor take the keyboard's signals.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -134,6 +138,7 @@ bool ChildProcess::reap(bool block) {
 bool ChildProcess::waitForEnd(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!reap(false)) {
+    if (pendingStopSignal() != 0) return false;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;

@@ -59,8 +59,9 @@ PrinterStatus CommandPrinterPort::waitUntilRead() {
   int left = job_->unread();
   auto deadline = Clock::now() + timeLimit();
   while (left > 0 && !job_->ended()) {
+    if (pendingStopSignal() != 0) return PrinterStatus::Timeout;
     const auto now = Clock::now();
-    if (now >= deadline || stopCutsCallsShort()) return PrinterStatus::Timeout;
+    if (now >= deadline) return PrinterStatus::Timeout;
     job_->waitForEnd(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now),
                               std::chrono::milliseconds(5)));
     const int unread = job_->unread();
@@ -96,6 +97,12 @@ PrinterStatus CommandPrinterPort::closeListing(int /*fd: the job's input*/, Prin
     } else if (status == PrinterStatus::Fault && detail_.empty()) {
       describe("stopped reading the listing");
     }
+  }
+  if (pendingStopSignal() != 0) {
+    // Told to stop while waiting: the job is ended, and the stop is no
+    // printer failure to tell about.
+    job_->kill();
+    detail_.clear();
   }
   job_.reset();
   return status;

@@ -24,10 +24,9 @@ PrinterStatus FilePrinterPort::openListing(int& fd) {
   for (;;) {
     fd = ::open(path_->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd >= 0) return PrinterStatus::Ready;
-    if (stopCutsCallsShort()) return PrinterStatus::Timeout;  // a stop from outside ends the wait
     if (errno == EINTR) continue;
     if (errno != ENXIO) return printerStatusOf(errno);
-    if (std::chrono::steady_clock::now() >= deadline) return PrinterStatus::Timeout;
+    if (std::chrono::steady_clock::now() >= deadline || pendingStopSignal() != 0) return PrinterStatus::Timeout;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

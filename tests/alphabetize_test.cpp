@@ -133,6 +133,23 @@ TEST(Alphabetize, DuplicatesAndZZZFromAFileAreEachKeptOnceInEntryOrder) {
   }
 }
 
+// Enough rows of one OAC that a sort which is not stable shuffles them: they
+// are mixed with other OACs, entered in the reverse of their order.
+TEST(Alphabetize, ManyRecordsOfOneOacKeepTheirEntryOrder) {
+  TestProgram t;
+  std::vector<std::string> oacs;
+  for (int i = 0; i < 150; ++i) oacs.push_back(i % 3 == 0 ? "DUP" : "K" + std::to_string(200 - i));
+  enteredWithTerminator(t, oacs);
+  ASSERT_EQ(t.run([](Program& p) { alphabetize(p); }), Ending::Returned);
+  const RecordTables& tables = t.program.tables;
+  // recordOf(oac, row) carries the entry row in grossMiles.
+  std::vector<double> dupRows;
+  for (int row = 1; row <= tables.recordCount; ++row)
+    if (tables.sortedTable[row].oac == "DUP") dupRows.push_back(tables.sortedTable[row].grossMiles.value());
+  ASSERT_EQ(dupRows.size(), 50u);
+  for (std::size_t i = 0; i < dupRows.size(); ++i) EXPECT_EQ(dupRows[i], 1 + 3.0 * i) << i;
+}
+
 TEST(Alphabetize, TheRowAfterTheTerminatorChangesNothing) {
   for (const char* after : {"", "A", "zzz", "ZZZZ"}) {
     TestProgram t;
