@@ -15,6 +15,8 @@
 #include <cstring>
 #include <thread>
 
+#include "host/stop_signals.h"
+
 extern char** environ;
 
 namespace host {
@@ -134,6 +136,7 @@ bool ChildProcess::reap(bool block) {
 bool ChildProcess::waitForEnd(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!reap(false)) {
+    if (pendingStopSignal() != 0) return false;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;

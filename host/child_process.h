@@ -29,7 +29,8 @@ class ChildProcess {
 
   // Bytes written to its input that it has not read yet.
   int unread() const;
-  // True once it has ended (reaped); waits at most the time given.
+  // True once it has ended (reaped); waits at most the time given, and gives
+  // up at once when the program is told to stop.
   bool waitForEnd(std::chrono::milliseconds limit);
   bool ended() const { return ended_; }
   // Ended with exit status 0.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "host/stop_signals.h"
+
 namespace host {
 
 FilePrinterPort::FilePrinterPort(std::optional<std::filesystem::path> path,
@@ -24,7 +26,7 @@ PrinterStatus FilePrinterPort::openListing(int& fd) {
     if (fd >= 0) return PrinterStatus::Ready;
     if (errno == EINTR) continue;
     if (errno != ENXIO) return printerStatusOf(errno);
-    if (std::chrono::steady_clock::now() >= deadline) return PrinterStatus::Timeout;
+    if (std::chrono::steady_clock::now() >= deadline || pendingStopSignal() != 0) return PrinterStatus::Timeout;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

@@ -3,6 +3,7 @@
 #include "host/command_printer_port.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/list_all_records.h"
@@ -18,7 +20,9 @@
 #include "console/failures.h"
 #include "console/print_statement.h"
 #include "host/folder_disk.h"
+#include "host/key_source.h"
 #include "host/print_encoding.h"
+#include "host/stop_signals.h"
 #include "store/program.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
@@ -206,6 +210,50 @@ TEST(CommandPrinterPort, TheCommandStartsWithNoSignalIgnoredOrHeld) {
     ASSERT_NE(at, std::string::npos) << signals;
     const unsigned long long bits = std::stoull(signals.substr(at + std::strlen(mask)), nullptr, 16);
     EXPECT_EQ(bits & (1ull << 12), 0u) << mask << signals;
+  }
+}
+
+// A stop from outside (SIGTERM) while the port waits for a command that takes
+// nothing or does not end: the wait gives up at once, the command is ended
+// and reaped, and the stop goes on to the program's end.
+TEST(CommandPrinterPort, AStopWhileWaitingForTheCommandEndsTheWaitAndTheCommand) {
+  struct StopCase {
+    const char* name;
+    const char* script;
+    std::size_t lines;  // 2000 lines fill the pipe: the wait is in the write
+  };
+  const StopCase cases[] = {
+      {"never reads, the listing fits the pipe", "exec sleep 30", 1},
+      {"never reads, the listing fills the pipe", "exec sleep 30", 2000},
+      {"reads everything, never ends", "cat >/dev/null; exec sleep 30", 1},
+  };
+  for (const StopCase& c : cases) {
+    testing::TempFolder folder;
+    host::catchStopSignals();
+    CommandPrinterPort port({"sh", "-c", std::string("echo $$ > \"$0\"; ") + c.script, (folder.path() / "pid").string()},
+                            CommandPrinterPort::Encoding::Cp437, std::chrono::seconds(20));
+    std::thread outside([] {
+      std::this_thread::sleep_for(200ms);
+      // Blocked here, so that the waiting thread takes it, as the program's one thread would.
+      sigset_t term;
+      sigemptyset(&term);
+      sigaddset(&term, SIGTERM);
+      pthread_sigmask(SIG_BLOCK, &term, nullptr);
+      ::kill(::getpid(), SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      for (std::size_t line = 0; line < c.lines; ++line) sendAll(port, std::string(78, 'X') + "\r\n");
+      port.endListing();
+      ADD_FAILURE() << c.name << ": no stop";
+    } catch (const host::StopSignal& stop) {
+      EXPECT_EQ(stop.signal, SIGTERM) << c.name;
+    }
+    outside.join();
+    host::releaseStopSignals();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.name;
+    EXPECT_TRUE(gone(folder, "pid")) << c.name;
+    EXPECT_EQ(port.failureDetail(), "") << c.name;
   }
 }
 
