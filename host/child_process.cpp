@@ -81,7 +81,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& words) {
                            SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2})
     sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A session of its own: without the terminal, the command can neither
+  // write on the screen through /dev/tty nor take the keyboard's signals.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));

@@ -1,7 +1,7 @@
 #pragma once
-// A command started directly (never through a shell), its standard input a
-// pipe the program writes to, its standard output thrown away and its standard
-// error kept for the report. It is always reaped: waited for, or killed and
+// A command started directly (never through a shell), in a session of its own
+// away from the terminal, its standard input a pipe the program writes to, its
+// standard output thrown away and its standard error kept for the report. It is always reaped: waited for, or killed and
 // then waited for.
 
 #include <sys/types.h>

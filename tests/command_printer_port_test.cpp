@@ -180,16 +180,20 @@ TEST(CommandPrinterPort, AListingLeftOpenAtTheEndIsClosedAndWaitedFor) {
   EXPECT_EQ(jobs(folder), std::vector<std::string>{"HALF\r\nA LI"});
 }
 
-// Its output is thrown away and its errors kept: neither reaches the terminal.
+// Its output is thrown away and its errors kept, and it runs in a session of
+// its own, without the terminal: nothing it writes reaches the screen.
 TEST(CommandPrinterPort, TheCommandsOutputAndErrorsAreNotTheTerminal) {
   testing::TempFolder folder;
-  CommandPrinterPort port({"sh", "-c", "cat >/dev/null; o=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$o\" > \"$0\"",
+  CommandPrinterPort port({"sh", "-c",
+                           "cat >/dev/null; o=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$o\" > \"$0\"; "
+                           "read -r _ _ _ _ _ session _ < /proc/$$/stat; [ \"$session\" = $$ ] && echo own >> \"$0\"",
                            (folder.path() / "where").string()},
                           CommandPrinterPort::Encoding::Utf8);
   EXPECT_EQ(printListing(port, "LINE\r\n"), PrinterStatus::Ready);
   const std::string where = folder.read("where");
   EXPECT_TRUE(where.starts_with("/dev/null\n")) << where;
   EXPECT_NE(where.find("memfd:"), std::string::npos) << where;
+  EXPECT_TRUE(where.ends_with("\nown\n")) << "not a session of its own: " << where;
 }
 
 // The program ignores SIGPIPE for itself; the command must not inherit that.
