@@ -122,10 +122,8 @@ class Disk {
   // never over an existing file. writtenName receives the new file's name. A
   // disk may fall back to other folders when that fails: writtenName is then
   // the new file's full path.
-  virtual DiskStatus writeRescue(char /*drive*/, const DosName& /*file*/, std::string_view /*bytes*/,
-                                 std::string& /*writtenName*/) {
-    return DiskStatus::MediaError;
-  }
+  virtual DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
+                                 std::string& writtenName) = 0;
 };
 
 }  // namespace host

@@ -79,6 +79,11 @@ class ServingDisk : public host::Disk {
   host::DiskStatus findFiles(char, const host::DosName&, std::vector<host::DosName>&) override {
     return host::DiskStatus::MediaError;
   }
+  // A load writes no rescue.
+  host::DiskStatus writeRescue(char, const host::DosName&, std::string_view, std::string&) override {
+    ADD_FAILURE() << "a rescue was written";
+    return host::DiskStatus::MediaError;
+  }
 
  private:
   ServedFile& file_;

@@ -11,6 +11,7 @@
 #include "commands/main_menu.h"
 #include "store/data_file_writer.h"
 #include "store/startup_dialogue.h"
+#include "tests/support/faulty_disk.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -51,6 +52,32 @@ TEST(RescueFile, ADeleteNotYetSavedIsRescuedInTheSortedOrder) {
   expected[2] = third;
   EXPECT_EQ(test.folder.read("WELLS.OAC.rescue"), dataFileBytes(expected, 2));
   EXPECT_EQ(test.folder.read("WELLS.OAC"), testing::numberedFile(3)) << "the data file stays as it was";
+}
+
+// A save that fails on a disk that fails on demand: the changes it could not
+// save are rescued through the same disk, or not at all when it fails that too.
+TEST(RescueFile, AFailedSaveIsRescuedThroughTheDiskThatFailedIt) {
+  for (const bool rescueFails : {false, true}) {
+    TestProgram test;
+    startWithWells(test);
+    test.keys.type("2W-2\r");
+    ASSERT_EQ(test.run([](Program& p) { startupDialogue(p, mainMenu); }), Ending::KeysRanOut);
+    testing::FaultyDisk faulty(test.disk);
+    faulty.replaceFailure = host::DiskStatus::DiskFull;
+    if (rescueFails) faulty.rescueFailure = host::DiskStatus::DiskFull;
+    Program onFaultyDisk{test.console, faulty};
+    onFaultyDisk.tables = test.program.tables;
+    onFaultyDisk.dataPath = onFaultyDisk.loadedDataPath = test.program.dataPath;
+    onFaultyDisk.unsavedChanges = true;
+    ASSERT_EQ(test.run([&](Program&) { saveRecords(onFaultyDisk); }), Ending::Failure);
+    EXPECT_EQ(test.failure->code, FailureCode::DiskFull);
+
+    const auto rescue = rescueUnsavedChanges(onFaultyDisk);
+    ASSERT_TRUE(rescue);
+    EXPECT_EQ(rescue->written, !rescueFails);
+    EXPECT_EQ(std::filesystem::exists(test.folder.path() / "WELLS.OAC.rescue"), !rescueFails);
+    EXPECT_EQ(test.folder.read("WELLS.OAC"), testing::numberedFile(3)) << "the data file stays as it was";
+  }
 }
 
 TEST(RescueFile, RecordsTypedInTheAddingCommandAreRescuedWithoutTheRowBeingTyped) {

@@ -34,10 +34,15 @@ class FaultyDisk : public host::Disk {
   host::DiskStatus findFiles(char drive, const host::DosName& pattern, std::vector<host::DosName>& found) override {
     return findFailure ? *findFailure : disk_.findFiles(drive, pattern, found);
   }
+  host::DiskStatus writeRescue(char drive, const host::DosName& file, std::string_view bytes,
+                               std::string& writtenName) override {
+    return rescueFailure ? *rescueFailure : disk_.writeRescue(drive, file, bytes, writtenName);
+  }
 
   std::optional<host::DiskStatus> readFailure;
   std::optional<host::DiskStatus> replaceFailure;
   std::optional<host::DiskStatus> findFailure;
+  std::optional<host::DiskStatus> rescueFailure;
 
  private:
   host::Disk& disk_;
