@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/edit_duplicate.h"
+#include "host/key_codes.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/screen_lines.h"
@@ -136,7 +137,8 @@ TEST(EditDuplicate, EveryFieldKeyEditsItsFieldAndTheSecondAnswerStays) {
 }
 
 TEST(EditDuplicate, AnyOtherKeyReturnsWithPleaseWaitAndGivesTheRowBack) {
-  for (const std::string& key : std::vector<std::string>{"R", "c", "n", "1", "\r", {'\0', 59}}) {
+  const std::vector<std::string> keys{"R", "c", "n", "1", "\r", host::scanKey(host::ScanCode::kF1)};
+  for (const std::string& key : keys) {
     TestProgram t;
     openedForQ(t);
     t.keys.press(key);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/search_records.h"
+#include "host/key_codes.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/screen_lines.h"
@@ -103,7 +104,8 @@ TEST(Search, ResultRowsAreWholeCopiesAndTotalsCoverTheHitsOnly) {
 }
 
 TEST(Search, KeysOtherThanTheFiveCapitalsLeadBackUntouched) {
-  for (const std::string& key : std::vector<std::string>{"c", "o", "X", "1", "\r", {'\0', 72}}) {
+  const std::vector<std::string> keys{"c", "o", "X", "1", "\r", host::scanKey(host::ScanCode::kUp)};
+  for (const std::string& key : keys) {
     TestProgram t;
     testing::putRecords(t.program, sampleTable());
     t.program.tables.hitCount = 4;
