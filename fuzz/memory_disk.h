@@ -18,7 +18,8 @@ class MemoryDisk : public host::Disk {
     bytes_ = bytes;
     return host::DiskStatus::Ok;
   }
-  host::DiskStatus findFiles(char, const host::DosName&, std::vector<host::DosName>& found) override {
+  host::DiskStatus findFiles(char, const host::DosName&,
+                             std::vector<host::DosName>& found) override {
     found = {{"FUZZ", "OAC"}};
     return host::DiskStatus::Ok;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // A command started directly (never through a shell), in a session of its own
 // away from the terminal, its standard input a pipe the program writes to, its
-// standard output thrown away and its standard error kept for the report. It is always reaped: waited for, or killed and
-// then waited for.
+// standard output thrown away and its standard error kept for the report. It is always reaped:
+// waited for, or killed and then waited for.
 
 #include <sys/types.h>
 

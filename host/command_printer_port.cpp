@@ -89,7 +89,8 @@ PrinterStatus CommandPrinterPort::closeListing(int /*fd: the job's input*/, Prin
   if (status == PrinterStatus::Ready || status == PrinterStatus::Fault) {
     if (!job_->waitForEnd(timeLimit())) {
       job_->kill();
-      if (detail_.empty()) describe("did not end within " + seconds(timeLimit()) + " of the listing's end");
+      if (detail_.empty())
+        describe("did not end within " + seconds(timeLimit()) + " of the listing's end");
       status = PrinterStatus::Timeout;
     } else if (!job_->succeeded()) {
       if (detail_.empty()) describe("ended with " + job_->endText());

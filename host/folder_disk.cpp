@@ -143,7 +143,8 @@ std::string makeMachineTag() {
   std::ifstream boot("/proc/sys/kernel/random/boot_id");
   std::getline(boot, identity);
   char namespaceLink[64] = {};
-  if (::readlink("/proc/self/ns/pid", namespaceLink, sizeof namespaceLink - 1) > 0) identity += namespaceLink;
+  if (::readlink("/proc/self/ns/pid", namespaceLink, sizeof namespaceLink - 1) > 0)
+    identity += namespaceLink;
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) == 0) identity += host;
   std::uint64_t hash = 0xcbf29ce484222325u;
@@ -162,7 +163,8 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr auto kOldestForeignTemporary = std::chrono::hours(24);
 
 bool allDigits(std::string_view text) {
-  return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  return !text.empty() && text.size() <= 9 &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -173,8 +175,8 @@ const std::string& machineTag() {
 }
 
 std::string temporaryNameOf(pid_t owner, std::uint32_t random) {
-  return std::string(kTemporaryPrefix) + machineTag() + "-" + std::to_string(owner) + "-" + std::to_string(random) +
-         std::string(kTemporarySuffix);
+  return std::string(kTemporaryPrefix) + machineTag() + "-" + std::to_string(owner) + "-" +
+         std::to_string(random) + std::string(kTemporarySuffix);
 }
 
 // The temporary file of a save that was killed before its rename: made on this
@@ -189,11 +191,13 @@ bool isStaleTemporary(const std::string& name, const struct stat* status) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const auto dash = middle.find('-', start);
-    parts.push_back(middle.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+    parts.push_back(middle.substr(
+        start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
     if (dash == std::string_view::npos) break;
     start = dash + 1;
   }
-  const bool tagged = parts.size() == 3 && parts[0].size() == 16 && allDigits(parts[1]) && allDigits(parts[2]);
+  const bool tagged =
+      parts.size() == 3 && parts[0].size() == 16 && allDigits(parts[1]) && allDigits(parts[2]);
   const bool untagged = parts.size() == 2 && allDigits(parts[0]) && allDigits(parts[1]);
   if (!tagged && !untagged) return false;
   if (tagged && parts[0] == machineTag()) {
@@ -260,7 +264,8 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
     }
     const auto now = std::chrono::steady_clock::now();
     if (stalledSince == std::chrono::steady_clock::time_point::max()) stalledSince = now;
-    const auto limit = rescuingAfterStop() ? std::chrono::milliseconds(kLongestRescueStall) : kLongestStall;
+    const auto limit =
+        rescuingAfterStop() ? std::chrono::milliseconds(kLongestRescueStall) : kLongestStall;
     if (stopCutsCallsShort() || now - stalledSince >= limit) {
       error = written < 0 ? errno : EIO;
       return false;
@@ -301,7 +306,8 @@ DiskStatus readAll(int fd, std::string& bytes) {
   char block[8192];
   for (;;) {
     std::size_t got = 0;
-    if (const DiskStatus status = readSome(fd, block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (const DiskStatus status = readSome(fd, block, sizeof block, got); status != DiskStatus::Ok)
+      return status;
     if (got == 0) return DiskStatus::Ok;
     bytes.append(block, got);
   }
@@ -325,10 +331,12 @@ void removeStaleTemporaries(int folderFd) {
 
 using namespace folder_files;
 
-FolderDisk::FolderDisk(std::filesystem::path currentFolder, std::map<char, std::filesystem::path> drives)
+FolderDisk::FolderDisk(std::filesystem::path currentFolder,
+                       std::map<char, std::filesystem::path> drives)
     : currentFolder_(std::move(currentFolder)) {
   for (auto& [letter, folder] : drives) {
-    const char drive = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const char drive =
+        (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
     drives_[drive] = std::move(folder);
   }
 }
@@ -361,15 +369,18 @@ class DescriptorReader : public FileReader {
 
 }  // namespace
 
-DiskStatus FolderDisk::openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
+DiskStatus FolderDisk::openFile(char drive, const DosName& file,
+                                std::unique_ptr<FileReader>& reader) {
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> path;
-  if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok) return status;
+  if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok)
+    return status;
   if (!path) return DiskStatus::NotFound;
 
   int fd = -1;
-  while ((fd = sys::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) throwIfStopped();
+  while ((fd = sys::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
+    throwIfStopped();
   if (fd < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
   reader = std::make_unique<DescriptorReader>(fd);
   return DiskStatus::Ok;
@@ -377,12 +388,14 @@ DiskStatus FolderDisk::openFile(char drive, const DosName& file, std::unique_ptr
 
 DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
   std::unique_ptr<FileReader> reader;
-  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok) return status;
+  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok)
+    return status;
   bytes.clear();
   char block[8192];
   for (;;) {
     std::size_t got = 0;
-    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok)
+      return status;
     if (got == 0) return DiskStatus::Ok;
     bytes.append(block, got);
   }
@@ -396,7 +409,8 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
   std::vector<std::string> staleTemporaries;
-  if (const DiskStatus status = findHostFile(folder, file, existing, &staleTemporaries); status != DiskStatus::Ok)
+  if (const DiskStatus status = findHostFile(folder, file, existing, &staleTemporaries);
+      status != DiskStatus::Ok)
     return status;
   fs::path target = existing ? *existing : folder / hostFileName(file);
   // A data file that is a symbolic link is written through it: the link stays,
@@ -470,7 +484,8 @@ DiskStatus FolderDisk::findFiles(char drive, const DosName& pattern, std::vector
   int error = 0;
   while (auto hostName = listing.next(error)) {
     auto name = dosNameOfHostFile(*hostName);
-    if (name && matchesPattern(*name, pattern) && isRegularFile(folder / *hostName)) found.push_back(*name);
+    if (name && matchesPattern(*name, pattern) && isRegularFile(folder / *hostName))
+      found.push_back(*name);
   }
   if (error != 0) return statusOfReadError(error);
   std::sort(found.begin(), found.end(), [](const DosName& a, const DosName& b) {
@@ -499,9 +514,9 @@ DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::s
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path path = folder / (attempt == 0 ? base : base + "." + std::to_string(attempt));
     int fd = -1;
-    while ((fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)) < 0 &&
-           errno == EINTR) {
-    }
+    while ((fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                           0600)) < 0 &&
+           errno == EINTR) {}
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return statusOfWriteError(errno);
@@ -526,7 +541,8 @@ DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::s
 // A fallback folder that does not exist yet is made, for its owner only.
 void makeFolder(const fs::path& folder) {
   std::error_code ignored;
-  if (fs::create_directories(folder, ignored)) fs::permissions(folder, fs::perms::owner_all, ignored);
+  if (fs::create_directories(folder, ignored))
+    fs::permissions(folder, fs::perms::owner_all, ignored);
 }
 
 }  // namespace

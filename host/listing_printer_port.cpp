@@ -34,7 +34,8 @@ PrinterStatus writeWithin(int fd, const std::string& bytes, std::chrono::millise
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return printerStatusOf(errno);
     // The destination does not take more now: wait until it does, within the limit.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd device{fd, POLLOUT, 0};
     if (left.count() <= 0) return PrinterStatus::Timeout;
     const int ready = ::poll(&device, 1, static_cast<int>(left.count()));

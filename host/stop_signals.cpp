@@ -30,7 +30,8 @@ void onStop(int signal) {
 // the kernel in the name of this process: the write returns its error. Sent by
 // another process, it is a stop.
 void onWriteSignal(int signal, siginfo_t* info, void*) {
-  const bool sent = info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+  const bool sent =
+      info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
   if (sent && info->si_pid != ::getpid()) onStop(signal);
 }
 

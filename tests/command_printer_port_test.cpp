@@ -93,14 +93,16 @@ TEST(CommandPrinterPort, ALongListingGoesThroughWhole) {
   const auto out = folder.path() / "out";
   CommandPrinterPort port({"tee", out.string()}, CommandPrinterPort::Encoding::Cp437);
   std::string listing;
-  for (int line = 0; line < 5000; ++line) listing += "LINE " + std::to_string(line) + " " + std::string(60, 'X') + "\r\n";
+  for (int line = 0; line < 5000; ++line)
+    listing += "LINE " + std::to_string(line) + " " + std::string(60, 'X') + "\r\n";
   EXPECT_EQ(printListing(port, listing), PrinterStatus::Ready);
   EXPECT_EQ(folder.read("out"), listing);
 }
 
 TEST(CommandPrinterPort, Utf8TextWithLfOrTheRawBytes) {
   const std::string printed = "CA\x87ON\r\n\x82\r\n";
-  for (const auto encoding : {CommandPrinterPort::Encoding::Utf8, CommandPrinterPort::Encoding::Cp437}) {
+  for (const auto encoding :
+       {CommandPrinterPort::Encoding::Utf8, CommandPrinterPort::Encoding::Cp437}) {
     testing::TempFolder folder;
     CommandPrinterPort port({"tee", (folder.path() / "out").string()}, encoding);
     EXPECT_EQ(printListing(port, printed), PrinterStatus::Ready);
@@ -121,23 +123,32 @@ TEST(CommandPrinterPort, EachOutcomeOfTheCommandIsAPrinterStatus) {
   testing::TempFolder folder;
   const auto notExecutable = folder.path() / "lp";
   folder.write("lp", "#!/bin/sh\ncat\n");
-  std::filesystem::permissions(notExecutable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      notExecutable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const OutcomeCase cases[] = {
       {"not existing", {"oac-test-no-such-command"}, PrinterStatus::NoPort, "cannot be started"},
       {"no such path", {"/nonexistent/lp"}, PrinterStatus::NoPort, "No such file or directory"},
       {"not executable", {notExecutable.string()}, PrinterStatus::NoPort, "Permission denied"},
-      {"reads everything, exits 1", {"sh", "-c", "cat >/dev/null; echo 'lp: no queue' >&2; exit 1"},
-       PrinterStatus::Fault, "exit status 1: lp: no queue"},
-      {"exits at once without reading", {"sh", "-c", "exit 0"}, PrinterStatus::Fault, "print command"},
+      {"reads everything, exits 1",
+       {"sh", "-c", "cat >/dev/null; echo 'lp: no queue' >&2; exit 1"},
+       PrinterStatus::Fault,
+       "exit status 1: lp: no queue"},
+      {"exits at once without reading",
+       {"sh", "-c", "exit 0"},
+       PrinterStatus::Fault,
+       "print command"},
       {"killed", {"sh", "-c", "cat >/dev/null; kill -9 $$"}, PrinterStatus::Fault, "signal 9"},
       {"never reads", {"sleep", "30"}, PrinterStatus::Timeout, "took nothing for 0.3 s"},
-      {"reads everything, never ends", {"sh", "-c", "cat >/dev/null; exec sleep 30"}, PrinterStatus::Timeout,
+      {"reads everything, never ends",
+       {"sh", "-c", "cat >/dev/null; exec sleep 30"},
+       PrinterStatus::Timeout,
        "did not end"},
   };
   for (const OutcomeCase& c : cases) {
     CommandPrinterPort port(c.command, CommandPrinterPort::Encoding::Utf8, kShortLimit);
     EXPECT_EQ(printListing(port, "LINE\r\nLINE\r\n"), c.status) << c.name;
-    EXPECT_NE(port.failureDetail().find(c.detail), std::string::npos) << c.name << ": " << port.failureDetail();
+    EXPECT_NE(port.failureDetail().find(c.detail), std::string::npos)
+        << c.name << ": " << port.failureDetail();
   }
 }
 
@@ -159,7 +170,8 @@ TEST(CommandPrinterPort, EveryCommandIsReapedNeverLeftAZombie) {
   const Words commands[] = {{"true"}, {"false"}, {"cat"}, {"sleep", "30"}};
   for (const Words& command : commands) {
     testing::TempFolder folder;
-    Words recorded = {"sh", "-c", "echo $$ > \"$0\"; exec \"$@\"", (folder.path() / "pid").string()};
+    Words recorded = {"sh", "-c", "echo $$ > \"$0\"; exec \"$@\"",
+                      (folder.path() / "pid").string()};
     recorded.insert(recorded.end(), command.begin(), command.end());
     {
       CommandPrinterPort port(recorded, CommandPrinterPort::Encoding::Cp437, kShortLimit);
@@ -184,11 +196,12 @@ TEST(CommandPrinterPort, AListingLeftOpenAtTheEndIsClosedAndWaitedFor) {
 // its own, without the terminal: nothing it writes reaches the screen.
 TEST(CommandPrinterPort, TheCommandsOutputAndErrorsAreNotTheTerminal) {
   testing::TempFolder folder;
-  CommandPrinterPort port({"sh", "-c",
-                           "cat >/dev/null; o=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$o\" > \"$0\"; "
-                           "read -r _ _ _ _ _ session _ < /proc/$$/stat; [ \"$session\" = $$ ] && echo own >> \"$0\"",
-                           (folder.path() / "where").string()},
-                          CommandPrinterPort::Encoding::Utf8);
+  CommandPrinterPort port(
+      {"sh", "-c",
+       "cat >/dev/null; o=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$o\" > \"$0\"; "
+       "read -r _ _ _ _ _ session _ < /proc/$$/stat; [ \"$session\" = $$ ] && echo own >> \"$0\"",
+       (folder.path() / "where").string()},
+      CommandPrinterPort::Encoding::Utf8);
   EXPECT_EQ(printListing(port, "LINE\r\n"), PrinterStatus::Ready);
   const std::string where = folder.read("where");
   EXPECT_TRUE(where.starts_with("/dev/null\n")) << where;
@@ -203,7 +216,8 @@ TEST(CommandPrinterPort, TheCommandStartsWithNoSignalIgnoredOrHeld) {
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGPIPE, &ignore, &old), 0);
   CommandPrinterPort port(
-      {"sh", "-c", "cat >/dev/null; exec grep -E '^Sig(Ign|Blk)' /proc/self/status > \"$0\"", (folder.path() / "sig").string()},
+      {"sh", "-c", "cat >/dev/null; exec grep -E '^Sig(Ign|Blk)' /proc/self/status > \"$0\"",
+       (folder.path() / "sig").string()},
       CommandPrinterPort::Encoding::Utf8);
   EXPECT_EQ(printListing(port, "LINE\r\n"), PrinterStatus::Ready);
   sigaction(SIGPIPE, &old, nullptr);
@@ -212,7 +226,8 @@ TEST(CommandPrinterPort, TheCommandStartsWithNoSignalIgnoredOrHeld) {
   for (const char* mask : {"SigBlk:", "SigIgn:"}) {
     const auto at = signals.find(mask);
     ASSERT_NE(at, std::string::npos) << signals;
-    const unsigned long long bits = std::stoull(signals.substr(at + std::strlen(mask)), nullptr, 16);
+    const unsigned long long bits =
+        std::stoull(signals.substr(at + std::strlen(mask)), nullptr, 16);
     EXPECT_EQ(bits & (1ull << 12), 0u) << mask << signals;
   }
 }
@@ -234,7 +249,8 @@ TEST(CommandPrinterPort, AStopWhileWaitingForTheCommandEndsTheWaitAndTheCommand)
   for (const StopCase& c : cases) {
     testing::TempFolder folder;
     host::catchStopSignals();
-    CommandPrinterPort port({"sh", "-c", std::string("echo $$ > \"$0\"; ") + c.script, (folder.path() / "pid").string()},
+    CommandPrinterPort port({"sh", "-c", std::string("echo $$ > \"$0\"; ") + c.script,
+                             (folder.path() / "pid").string()},
                             CommandPrinterPort::Encoding::Cp437, std::chrono::seconds(20));
     std::thread outside([] {
       std::this_thread::sleep_for(200ms);
@@ -247,7 +263,8 @@ TEST(CommandPrinterPort, AStopWhileWaitingForTheCommandEndsTheWaitAndTheCommand)
     });
     const auto start = std::chrono::steady_clock::now();
     try {
-      for (std::size_t line = 0; line < c.lines; ++line) sendAll(port, std::string(78, 'X') + "\r\n");
+      for (std::size_t line = 0; line < c.lines; ++line)
+        sendAll(port, std::string(78, 'X') + "\r\n");
       port.endListing();
       ADD_FAILURE() << c.name << ": no stop";
     } catch (const host::StopSignal& stop) {
@@ -280,7 +297,8 @@ TEST(CommandPrinterPort, KeyFourPrintsTheListingAsUtf8Text) {
   CommandProgram t({"tee", (out.path() / "job").string()}, CommandPrinterPort::Encoding::Utf8);
   testing::putRecords(t.program, {testing::recordA100()});
   listAllRecords(t.program, Destination::Printer);
-  EXPECT_EQ(out.read("job"), host::printerBytesAsUtf8(testing::readFixture("one_record_listing.prn")));
+  EXPECT_EQ(out.read("job"),
+            host::printerBytesAsUtf8(testing::readFixture("one_record_listing.prn")));
   EXPECT_EQ(out.read("job").find('\r'), std::string::npos);
 }
 

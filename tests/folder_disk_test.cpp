@@ -27,7 +27,8 @@ const DosName kWells{"WELLS", "OAC"};
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -172,8 +173,8 @@ TEST(FolderDisk, ASaveRemovesOnlyTheTemporaryFilesOfKilledSavesOfThisMachine) {
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
   ::waitpid(gone, nullptr, 0);
-  const std::string otherMachine = "0123456789abcdef" == folder_files::machineTag() ? "fedcba9876543210"
-                                                                                      : "0123456789abcdef";
+  const std::string otherMachine =
+      "0123456789abcdef" == folder_files::machineTag() ? "fedcba9876543210" : "0123456789abcdef";
   const std::string goneHere = folder_files::temporaryNameOf(gone, 12345);
   struct Leftover {
     std::string name;
@@ -193,7 +194,8 @@ TEST(FolderDisk, ASaveRemovesOnlyTheTemporaryFilesOfKilledSavesOfThisMachine) {
   for (const Leftover& leftover : leftovers) {
     folder.write(leftover.name, "left");
     if (leftover.dayOld) {
-      const timespec times[2] = {{::time(nullptr) - 25 * 3600, 0}, {::time(nullptr) - 25 * 3600, 0}};
+      const timespec times[2] = {{::time(nullptr) - 25 * 3600, 0},
+                                 {::time(nullptr) - 25 * 3600, 0}};
       ASSERT_EQ(::utimensat(AT_FDCWD, (folder.path() / leftover.name).c_str(), times, 0), 0);
     }
     if (!leftover.swept) kept.insert(leftover.name);
@@ -315,14 +317,15 @@ TEST(FolderDisk, NoDescriptorLeftIsTooManyFilesEverywhere) {
 
 TEST(FolderDisk, FindsOnlyEightPlusThreeFilesInCapitalsInAscendingOrder) {
   TempFolder folder;
-  for (const char* name : {"wells.oac", "B.OAC", "ALPHA.OAC", "A-B.OAC", "notes.txt", "LONGERNAME.OAC",
-                           ".hidden.oac", "WELLS.OACX", "NOEXT"})
+  for (const char* name : {"wells.oac", "B.OAC", "ALPHA.OAC", "A-B.OAC", "notes.txt",
+                           "LONGERNAME.OAC", ".hidden.oac", "WELLS.OACX", "NOEXT"})
     folder.write(name, "x");
   fs::create_directory(folder.path() / "SUB.OAC");
   FolderDisk disk(folder.path());
   std::vector<DosName> found;
   ASSERT_EQ(disk.findFiles('A', {"*", "OAC"}, found), DiskStatus::Ok);
-  EXPECT_EQ(found, (std::vector<DosName>{{"A-B", "OAC"}, {"ALPHA", "OAC"}, {"B", "OAC"}, {"WELLS", "OAC"}}));
+  EXPECT_EQ(found, (std::vector<DosName>{
+                       {"A-B", "OAC"}, {"ALPHA", "OAC"}, {"B", "OAC"}, {"WELLS", "OAC"}}));
 }
 
 TEST(FolderDisk, FindsNothingInAFolderWithoutMatches) {

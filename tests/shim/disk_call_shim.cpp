@@ -24,7 +24,8 @@
 namespace {
 
 enum Kind { Open, Read, Write, Fsync, Close, Rename, Link, Flock, kKinds };
-const char* const kKindNames[kKinds] = {"open", "read", "write", "fsync", "close", "rename", "link", "flock"};
+const char* const kKindNames[kKinds] = {"open",  "read",   "write", "fsync",
+                                        "close", "rename", "link",  "flock"};
 
 constexpr int kMostDescriptors = 4096;
 bool tracked[kMostDescriptors];
@@ -85,7 +86,8 @@ __attribute__((destructor)) void report() {
   const char* file = setting("OAC_SHIM_REPORT");
   if (!file) return;
   if (FILE* out = std::fopen(file, "w")) {
-    for (int kind = 0; kind < kKinds; ++kind) std::fprintf(out, "%s %d\n", kKindNames[kind], interrupted[kind]);
+    for (int kind = 0; kind < kKinds; ++kind)
+      std::fprintf(out, "%s %d\n", kKindNames[kind], interrupted[kind]);
     std::fclose(out);
   }
 }
@@ -123,7 +125,8 @@ int openat(int folder, const char* path, int flags, ...) {
   va_end(arguments);
   const bool ours = underFolder(path) || (path[0] != '/' && isTracked(folder));
   if (ours && interruptNow(Open)) return -1;
-  return opened(next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode), folder, path);
+  return opened(next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode),
+                folder, path);
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
@@ -133,7 +136,8 @@ int openat64(int folder, const char* path, int flags, ...) {
   va_end(arguments);
   const bool ours = underFolder(path) || (path[0] != '/' && isTracked(folder));
   if (ours && interruptNow(Open)) return -1;
-  return opened(next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode), folder, path);
+  return opened(next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode),
+                folder, path);
 }
 
 // A copy of a tracked descriptor is tracked too.
@@ -193,18 +197,20 @@ int rename(const char* from, const char* to) {
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   if ((isTracked(fromFolder) || underFolder(from)) && interruptNow(Rename)) return -1;
-  return next<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from, toFolder, to);
+  return next<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from, toFolder,
+                                                                       to);
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
   if ((isTracked(fromFolder) || underFolder(from)) && interruptNow(Rename)) return -1;
-  return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromFolder, from, toFolder, to,
-                                                                                 flags);
+  return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(
+      fromFolder, from, toFolder, to, flags);
 }
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
   if ((isTracked(fromFolder) || underFolder(from)) && interruptNow(Link)) return -1;
-  return next<int (*)(int, const char*, int, const char*, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+  return next<int (*)(int, const char*, int, const char*, int)>("linkat")(fromFolder, from,
+                                                                          toFolder, to, flags);
 }
 
 int flock(int fd, int operation) {

@@ -15,10 +15,12 @@ class FaultyDisk : public host::Disk {
   host::DiskStatus readFile(char drive, const host::DosName& file, std::string& bytes) override {
     return readFailure ? *readFailure : disk_.readFile(drive, file, bytes);
   }
-  host::DiskStatus replaceFile(char drive, const host::DosName& file, std::string_view bytes) override {
+  host::DiskStatus replaceFile(char drive, const host::DosName& file,
+                               std::string_view bytes) override {
     return replaceFailure ? *replaceFailure : disk_.replaceFile(drive, file, bytes);
   }
-  host::DiskStatus loadFile(char drive, const host::DosName& file, std::unique_ptr<host::FileReader>& reader,
+  host::DiskStatus loadFile(char drive, const host::DosName& file,
+                            std::unique_ptr<host::FileReader>& reader,
                             std::unique_ptr<host::HeldFile>& held) override {
     if (readFailure) {
       held.reset();
@@ -26,12 +28,13 @@ class FaultyDisk : public host::Disk {
     }
     return disk_.loadFile(drive, file, reader, held);
   }
-  host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file, std::string_view bytes,
-                            host::SaveReport& report) override {
+  host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file,
+                            std::string_view bytes, host::SaveReport& report) override {
     report = {};
     return replaceFailure ? *replaceFailure : disk_.saveFile(held, drive, file, bytes, report);
   }
-  host::DiskStatus findFiles(char drive, const host::DosName& pattern, std::vector<host::DosName>& found) override {
+  host::DiskStatus findFiles(char drive, const host::DosName& pattern,
+                             std::vector<host::DosName>& found) override {
     return findFailure ? *findFailure : disk_.findFiles(drive, pattern, found);
   }
   host::DiskStatus writeRescue(char drive, const host::DosName& file, std::string_view bytes,
