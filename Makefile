@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all debug test run bench fuzz test-sanitize install clean deps
+.PHONY: all debug test run bench fuzz test-sanitize format install clean deps
 
 all: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
@@ -56,6 +56,14 @@ test-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOAC_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4 -L unit
+
+# The lines changed since the last commit (staged or not) in the style of
+# .clang-format; the rest of the tree stays as it is. FORMAT_BASE=main formats
+# everything a branch changed.
+FORMAT_BASE ?= HEAD
+format:
+	@tools/ensure-deps --with-format
+	git clang-format --force --extensions cpp,h $(FORMAT_BASE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(DEBUG_DIR)

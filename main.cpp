@@ -33,9 +33,18 @@ constexpr int kExitUsage = 2;
 // screen. Returns the exit status.
 int runToTheEnd(oac::Program& program) {
   oac::Console& console = program.console;
+  const auto stopped = [&](int signal) {
+    host::takeUpStop();
+    if (const auto rescue = oac::rescueUnsavedChanges(program))
+      oac::writeRescueNotice(console, *rescue);
+    return 128 + signal;
+  };
   try {
     oac::startupDialogue(program, oac::mainMenu);
   } catch (const oac::FatalFailure& failure) {
+    // A disk or printer call that a stop signal cut short is the stop, not a
+    // failure of the disk or the printer.
+    if (const int signal = host::pendingStopSignal()) return stopped(signal);
     const auto rescue = oac::rescueUnsavedChanges(program);
     oac::writeFailureReport(console, failure);
     if (rescue) oac::writeRescueNotice(console, *rescue);
@@ -47,8 +56,7 @@ int runToTheEnd(oac::Program& program) {
     oac::writeNormalEnd(console);
     return oac::kExitNormal;
   } catch (const host::StopSignal& stop) {
-    if (const auto rescue = oac::rescueUnsavedChanges(program)) oac::writeRescueNotice(console, *rescue);
-    return 128 + stop.signal;
+    return stopped(stop.signal);
   }
 }
 

@@ -26,7 +26,8 @@ bool round(const std::string& folder, const std::string& name) {
   struct stat info {};
   fstat(in, &info);
   std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  const bool read_whole = read(in, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool read_whole =
+      read(in, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   close(in);
   const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (!read_whole || out < 0) return false;
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < rounds; ++i) {
     const auto begin = std::chrono::steady_clock::now();
     if (!round(argv[1], argv[2])) return 1;
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                     .count());
   }
   std::sort(ms.begin(), ms.end());
   std::printf("%.4f\n", ms[ms.size() / 2]);

@@ -35,7 +35,8 @@ void ScreenListing200Records(benchmark::State& state) {
   Listing200 listing;
   for (auto _ : state) {
     listing.test.keys.type(" ");
-    listing.test.run([](oac::Program& program) { oac::listAllRecords(program, oac::Destination::Screen); });
+    listing.test.run(
+        [](oac::Program& program) { oac::listAllRecords(program, oac::Destination::Screen); });
   }
 }
 BENCHMARK(ScreenListing200Records)->Unit(benchmark::kMicrosecond);
@@ -44,7 +45,8 @@ void PrinterListing200Records(benchmark::State& state) {
   Listing200 listing;
   for (auto _ : state) {
     listing.test.printer.bytes.clear();
-    listing.test.run([](oac::Program& program) { oac::listAllRecords(program, oac::Destination::Printer); });
+    listing.test.run(
+        [](oac::Program& program) { oac::listAllRecords(program, oac::Destination::Printer); });
   }
 }
 BENCHMARK(PrinterListing200Records)->Unit(benchmark::kMicrosecond);

@@ -115,7 +115,9 @@ class PtySession {
       if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
     return -1;
   }
-  long wakeups() const { return status("voluntary_ctxt_switches") + status("nonvoluntary_ctxt_switches"); }
+  long wakeups() const {
+    return status("voluntary_ctxt_switches") + status("nonvoluntary_ctxt_switches");
+  }
 
  private:
   pid_t pid_ = -1;

@@ -49,9 +49,9 @@ std::string wideFile() {
   oac::testing::TestProgram test;
   for (int n = 1; n <= oac::kTableRows; ++n) {
     oac::Record record = oac::testing::numberedRecord(n);
-    for (std::string* text : {&record.oac, &record.county, &record.state, &record.basin, &record.prospect,
-                              &record.owner, &record.foldType, &record.yearShot, &record.wattiBase,
-                              &record.tubeFile})
+    for (std::string* text :
+         {&record.oac, &record.county, &record.state, &record.basin, &record.prospect,
+          &record.owner, &record.foldType, &record.yearShot, &record.wattiBase, &record.tubeFile})
       text->resize(253, static_cast<char>('A' + n % 26));
     test.program.tables.sortedTable[n] = record;
     test.program.tables.entryTable[n] = record;
@@ -110,7 +110,8 @@ double loadThenSaveMs() {
 
 double leastSaveMs(const fs::path& limits, const fs::path& folder) {
   writeFile(folder / "LEAST.OAC", oac::testing::numberedFile(200));
-  const std::string command = (limits / "least_save").string() + " " + folder.string() + " LEAST.OAC 51";
+  const std::string command =
+      (limits / "least_save").string() + " " + folder.string() + " LEAST.OAC 51";
   FILE* pipe = popen(command.c_str(), "r");
   double ms = -1;
   if (pipe == nullptr || std::fscanf(pipe, "%lf", &ms) != 1) ms = -1;
@@ -191,10 +192,11 @@ struct Figure {
 };
 
 void printTable(const std::vector<Figure>& figures) {
-  std::printf("| %-50s | %11s | %11s | %7s | %-10s | %-4s |\n", "figure", "oac", "limit", "ratio", "target", "");
+  std::printf("| %-50s | %11s | %11s | %7s | %-10s | %-4s |\n", "figure", "oac", "limit", "ratio",
+              "target", "");
   std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(13, '-').c_str(),
-              std::string(13, '-').c_str(), std::string(9, '-').c_str(), std::string(12, '-').c_str(),
-              std::string(6, '-').c_str());
+              std::string(13, '-').c_str(), std::string(9, '-').c_str(),
+              std::string(12, '-').c_str(), std::string(6, '-').c_str());
   for (const Figure& f : figures) {
     const bool hasLimit = f.limit > 0;
     const double ratio = hasLimit ? f.measured / f.limit : 0;
@@ -206,8 +208,8 @@ void printTable(const std::vector<Figure>& figures) {
       std::snprintf(limit, sizeof limit, "%.2f %s", f.limit, f.unit);
       std::snprintf(ratioText, sizeof ratioText, "%.2f x", ratio);
     }
-    std::printf("| %-50s | %11s | %11s | %7s | %-10s | %-4s |\n", f.name, measured, limit, ratioText, f.targetText,
-                met ? "met" : "MISS");
+    std::printf("| %-50s | %11s | %11s | %7s | %-10s | %-4s |\n", f.name, measured, limit,
+                ratioText, f.targetText, met ? "met" : "MISS");
   }
 }
 
@@ -291,7 +293,8 @@ int main(int argc, char** argv) {
     if (openFile(wide, "WIDE")) {
       wide.send("7");
       const auto deadline = Clock::now() + std::chrono::seconds(5);
-      while (Clock::now() < deadline && stat((folder / "WIDE.OAC").c_str(), &info) == 0 && info.st_ino == loaded)
+      while (Clock::now() < deadline && stat((folder / "WIDE.OAC").c_str(), &info) == 0 &&
+             info.st_ino == loaded)
         wide.drain(5);
       wide.settle(200);
       if (info.st_ino != loaded) widePeakMiB = static_cast<double>(wide.status("VmHWM")) / 1024.0;
@@ -299,23 +302,28 @@ int main(int argc, char** argv) {
   }
 
   printTable({
-      {"start-up to the first screen (median of 15)", median(oacStarts), "ms", median(bareStarts), 1.5, "<= 1.5 x",
-       true},
-      {"screen listing of 200 records, key to last byte", median(oacScreen), "ms", median(limitScreen), 2,
-       "<= 2 x", true},
-      {"printer listing of 200 records, key to last byte", median(oacPrinter), "ms", median(limitPrinter), 5,
-       "<= 5 x", true},
-      {"loading and then saving 200 records (median of 51)", loadSave, "ms", leastSave, 1.3, "<= 1.3 x", true},
-      {"terminal bytes / characters of the listing screen", listingBytes / static_cast<double>(screenCharacters),
-       "x", -1, 1.5 + 24.0 * 12 / static_cast<double>(screenCharacters), "<= 1.5+mv", false},
+      {"start-up to the first screen (median of 15)", median(oacStarts), "ms", median(bareStarts),
+       1.5, "<= 1.5 x", true},
+      {"screen listing of 200 records, key to last byte", median(oacScreen), "ms",
+       median(limitScreen), 2, "<= 2 x", true},
+      {"printer listing of 200 records, key to last byte", median(oacPrinter), "ms",
+       median(limitPrinter), 5, "<= 5 x", true},
+      {"loading and then saving 200 records (median of 51)", loadSave, "ms", leastSave, 1.3,
+       "<= 1.3 x", true},
+      {"terminal bytes / characters of the listing screen",
+       listingBytes / static_cast<double>(screenCharacters), "x", -1,
+       1.5 + 24.0 * 12 / static_cast<double>(screenCharacters), "<= 1.5+mv", false},
       {"terminal bytes echoed per typed key", bytesPerKey, "B", -1, 1, "1 B", false},
       {"CPU while idle at the menu for 10 s", idleCpu, "ms", -1, 9.99, "< 10 ms", false},
       {"wakeups while idle at the menu for 10 s", idleWakeups, "", -1, 0, "0", false},
-      {"peak memory, 200 records of 253-character texts", widePeakMiB, "MiB", -1, 6.5, "<= 6.5 MiB", false},
+      {"peak memory, 200 records of 253-character texts", widePeakMiB, "MiB", -1, 6.5, "<= 6.5 MiB",
+       false},
   });
-  std::printf("(limits: a bare curses program; one write of the final screen, %zu characters; one append of\n"
-              " the %zu-byte printout; one read, one write, fsync, rename and fsync of the folder)\n",
-              screenCharacters, listing.printout.size());
+  std::printf(
+      "(limits: a bare curses program; one write of the final screen, %zu characters; one append "
+      "of\n"
+      " the %zu-byte printout; one read, one write, fsync, rename and fsync of the folder)\n",
+      screenCharacters, listing.printout.size());
   fs::remove_all(folder);
   return 0;
 }

@@ -24,7 +24,8 @@ void LoadThenSave200Records(benchmark::State& state) {
     oac::loadRecords(test.program);
     oac::saveRecords(test.program);
   }
-  if (test.program.tables.recordCount != 200) state.SkipWithError("the file did not load 200 records");
+  if (test.program.tables.recordCount != 200)
+    state.SkipWithError("the file did not load 200 records");
 }
 BENCHMARK(LoadThenSave200Records)->Unit(benchmark::kMillisecond);
 

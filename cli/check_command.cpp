@@ -60,8 +60,9 @@ std::vector<std::string> savedFormDifferences(const ReadRecord& read, std::strin
     }
     const oac::Single number = read.record.*(field.number);
     const std::string saved = oac::numberFileText(number);
-    const std::string& written =
-        field.number == &oac::Record::grossMiles ? read.numberTexts.grossMiles : read.numberTexts.netMiles;
+    const std::string& written = field.number == &oac::Record::grossMiles
+                                     ? read.numberTexts.grossMiles
+                                     : read.numberTexts.netMiles;
     oac::InputItem item;
     item.kind = oac::ItemKind::Number;
     item.number = number;
@@ -72,7 +73,8 @@ std::vector<std::string> savedFormDifferences(const ReadRecord& read, std::strin
       differences.push_back(std::string(field.name) + " is written " + host::cp437ToUtf8(written) +
                             ", a save writes " + saved);
   }
-  if (differences.empty()) differences.push_back("not written as a save writes it (quotes, blanks or line ends)");
+  if (differences.empty())
+    differences.push_back("not written as a save writes it (quotes, blanks or line ends)");
   return differences;
 }
 
@@ -96,39 +98,46 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
   } catch (const oac::FatalFailure& failure) {
     failed = true;
     findings.push_back({lineOfPosition(bytes, reader.itemStart()),
-                        "a load ends with \"" + std::string(oac::failureMessage(failure.code)) + "\" at byte " +
-                            std::to_string(reader.itemStart()) + ", in record " + std::to_string(records.size() + 1)});
+                        "a load ends with \"" + std::string(oac::failureMessage(failure.code)) +
+                            "\" at byte " + std::to_string(reader.itemStart()) + ", in record " +
+                            std::to_string(records.size() + 1)});
   }
   count = records.size();
 
   if (records.size() > static_cast<std::size_t>(oac::kTableRows))
     findings.push_back({lineOfPosition(bytes, records[oac::kTableRows].start),
                         "more than 200 records: a load ends here with \"" +
-                            std::string(oac::failureMessage(oac::FailureCode::TooManyRecords)) + "\""});
+                            std::string(oac::failureMessage(oac::FailureCode::TooManyRecords)) +
+                            "\""});
 
   std::map<std::string, std::size_t> firstWithOac;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ReadRecord& read = records[i];
     const std::size_t line = lineOfPosition(bytes, read.start);
-    const std::string which = "record " + std::to_string(i + 1) + " (OAC " + quotedOac(read.record) + "): ";
+    const std::string which =
+        "record " + std::to_string(i + 1) + " (OAC " + quotedOac(read.record) + "): ";
     const auto [first, isNew] = firstWithOac.emplace(read.record.oac, i + 1);
-    if (!isNew) findings.push_back({line, which + "the same OAC as record " + std::to_string(first->second)});
-    if (hasLowerCase(read.record.oac)) findings.push_back({line, which + "the OAC is not in capitals"});
-    for (const std::string& difference :
-         savedFormDifferences(read, std::string_view(bytes).substr(read.start, read.end - read.start)))
+    if (!isNew)
+      findings.push_back({line, which + "the same OAC as record " + std::to_string(first->second)});
+    if (hasLowerCase(read.record.oac))
+      findings.push_back({line, which + "the OAC is not in capitals"});
+    for (const std::string& difference : savedFormDifferences(
+             read, std::string_view(bytes).substr(read.start, read.end - read.start)))
       findings.push_back({line, which + difference});
   }
 
   if (!failed) {
     const std::size_t end = reader.position();
     if (end >= bytes.size()) {
-      findings.push_back({lineOfPosition(bytes, end), "no end mark (1Ah) after the last record; a save adds one"});
+      findings.push_back(
+          {lineOfPosition(bytes, end), "no end mark (1Ah) after the last record; a save adds one"});
     } else if (bytes[end] == oac::kEndOfFile) {
       const std::string_view after = std::string_view(bytes).substr(end + 1);
       if (after.find_first_not_of('\0') != std::string_view::npos)
-        findings.push_back({lineOfPosition(bytes, end), std::to_string(after.size()) +
-                                                             " bytes after the end mark (1Ah) are not zero "
-                                                             "filler; a save drops them"});
+        findings.push_back(
+            {lineOfPosition(bytes, end), std::to_string(after.size()) +
+                                             " bytes after the end mark (1Ah) are not zero "
+                                             "filler; a save drops them"});
     }
   }
   std::stable_sort(findings.begin(), findings.end(),
@@ -145,7 +154,8 @@ int checkCommand(const std::vector<std::string>& arguments, CommandOutput& outpu
     return kExitOk;
   }
   if (!line.error.empty() || line.operands.empty()) {
-    output.err = "oac check: " + (line.error.empty() ? std::string("wants at least one FILE.OAC") : line.error) +
+    output.err = "oac check: " +
+                 (line.error.empty() ? std::string("wants at least one FILE.OAC") : line.error) +
                  "\n" + checkUsage();
     return kExitUsage;
   }

@@ -4,7 +4,8 @@
 
 namespace cli {
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& specs) {
+CommandLine readCommandLine(const std::vector<std::string>& arguments,
+                            const std::vector<OptionSpec>& specs) {
   std::vector<OptionSpec> all = specs;
   all.push_back({"help", 'h', false});
 
@@ -18,8 +19,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, const std
       shortOptions += spec.shortName;
       if (spec.takesValue) shortOptions += ':';
     }
-    longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument, nullptr,
-                           static_cast<int>(256 + i)});
+    longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument,
+                           nullptr, static_cast<int>(256 + i)});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -35,7 +36,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, const std
   opterr = 0;
   for (;;) {
     int index = -1;
-    const int got = ::getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &index);
+    const int got =
+        ::getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &index);
     if (got == -1) break;
     if (got == '?' || got == ':') {
       std::string which;

@@ -22,6 +22,7 @@ struct CommandLine {
 };
 
 // arguments[0] is the command's name. "--help" and "-h" are always known.
-CommandLine readCommandLine(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& specs);
+CommandLine readCommandLine(const std::vector<std::string>& arguments,
+                            const std::vector<OptionSpec>& specs);
 
 }  // namespace cli

@@ -4,7 +4,9 @@ namespace cli {
 
 namespace {
 
-bool needsQuotes(std::string_view text) { return text.find_first_of(",\"\r\n") != std::string_view::npos; }
+bool needsQuotes(std::string_view text) {
+  return text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
 
 void appendField(std::string& out, std::string_view text) {
   if (!needsQuotes(text)) {
@@ -40,14 +42,17 @@ class CsvReader {
 
  private:
   bool atLineEnd() const {
-    return bytes_[at_] == '\n' || (bytes_[at_] == '\r' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '\n');
+    return bytes_[at_] == '\n' ||
+           (bytes_[at_] == '\r' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '\n');
   }
   void passLineEnd() {
     if (bytes_[at_] == '\r') ++at_;
     ++at_;
     ++line_;
   }
-  void problem(std::size_t line, std::string what) { table_.problems.push_back({line, std::move(what)}); }
+  void problem(std::size_t line, std::string what) {
+    table_.problems.push_back({line, std::move(what)});
+  }
 
   void readRow() {
     CsvRow row;
@@ -59,7 +64,8 @@ class CsvReader {
       if (at_ < bytes_.size() && bytes_[at_] == '"') {
         if (!readQuoted(field)) return;  // unclosed: the rest of the input is gone
         if (at_ < bytes_.size() && bytes_[at_] != ',' && !atLineEnd()) {
-          problem(line_, "text after the closing quote of field " + std::to_string(row.fields.size() + 1));
+          problem(line_,
+                  "text after the closing quote of field " + std::to_string(row.fields.size() + 1));
           good = false;
           skipToFieldEnd();
         }
@@ -100,7 +106,8 @@ class CsvReader {
   }
 
   void readBare(std::string& field) {
-    while (at_ < bytes_.size() && bytes_[at_] != ',' && !atLineEnd()) field.push_back(bytes_[at_++]);
+    while (at_ < bytes_.size() && bytes_[at_] != ',' && !atLineEnd())
+      field.push_back(bytes_[at_++]);
   }
 
   void skipToFieldEnd() {

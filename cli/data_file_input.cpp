@@ -11,11 +11,13 @@ namespace cli {
 
 std::size_t lineOfPosition(const std::string& bytes, std::size_t position) {
   position = std::min(position, bytes.size());
-  return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(position), '\n'));
+  return 1 + static_cast<std::size_t>(
+                 std::count(bytes.begin(), bytes.begin() + static_cast<long>(position), '\n'));
 }
 
 bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-  if (const auto status = host::readHostFile(path, bytes, kLargestInput); status != host::DiskStatus::Ok) {
+  if (const auto status = host::readHostFile(path, bytes, kLargestInput);
+      status != host::DiskStatus::Ok) {
     error = path.string() + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status)));
     return false;
   }
@@ -26,7 +28,8 @@ bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::s
   return true;
 }
 
-std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path& path, std::string& error) {
+std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path& path,
+                                                     std::string& error) {
   std::string bytes;
   if (!readInputFile(path, bytes, error)) return std::nullopt;
   oac::DataFileReader reader(bytes);

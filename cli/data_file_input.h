@@ -23,6 +23,7 @@ bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::s
 
 // The records of the file, or nothing and error set to "FILE:LINE: message"
 // (the message the screens would end with) or "FILE: File not found".
-std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path& path, std::string& error);
+std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path& path,
+                                                     std::string& error);
 
 }  // namespace cli

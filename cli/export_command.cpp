@@ -11,7 +11,8 @@
 namespace cli {
 
 int exportCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
-  const CommandLine line = readCommandLine(arguments, {{"output", 'o', true}, {"format", 'f', true}});
+  const CommandLine line =
+      readCommandLine(arguments, {{"output", 'o', true}, {"format", 'f', true}});
   if (line.has("help")) {
     output.out = exportUsage();
     return kExitOk;
@@ -23,7 +24,8 @@ int exportCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   if (!line.error.empty()) return usage(line.error);
   if (line.operands.size() != 1) return usage("wants one FILE.OAC");
   const std::string format = line.has("format") ? line.options.at("format") : "csv";
-  if (format != "csv" && format != "json") return usage("--format is csv or json, not \"" + format + "\"");
+  if (format != "csv" && format != "json")
+    return usage("--format is csv or json, not \"" + format + "\"");
 
   if (line.has("output")) {
     // Writing the CSV over the data file itself would lose the records.
@@ -45,7 +47,8 @@ int exportCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   }
   const std::string& out = line.options.at("output");
   if (const auto status = host::writeHostFile(out, text); status != host::DiskStatus::Ok) {
-    output.err = "oac: " + out + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status))) + "\n";
+    output.err =
+        "oac: " + out + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status))) + "\n";
     return kExitDataProblem;
   }
   return kExitOk;

@@ -27,7 +27,9 @@ class NoDisplay : public host::Display {
 class NoKeys : public host::KeySource {
  public:
   std::optional<std::string> pollKey() override { return std::nullopt; }
-  std::string waitKey() override { throw std::logic_error("a command without a terminal waited for a key"); }
+  std::string waitKey() override {
+    throw std::logic_error("a command without a terminal waited for a key");
+  }
 };
 
 class KeptPrinterPort : public host::PrinterPort {

@@ -38,7 +38,9 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   // The file is saved the way the program saves its data files, so it needs a
   // name that the program's disk can hold.
   const auto name = host::dosNameOfHostFile(target.filename().string());
-  if (!name) return usage(target.string() + ": not a data file name (up to 8 characters, a dot, up to 3 more)");
+  if (!name)
+    return usage(target.string() +
+                 ": not a data file name (up to 8 characters, a dot, up to 3 more)");
 
   std::string csv;
   std::string error;

@@ -39,11 +39,14 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
   if (line.has("where")) {
     const std::string& where = line.options.at("where");
     const auto equals = where.find('=');
-    const std::string name = asciiCapitals(where.substr(0, equals == std::string::npos ? where.size() : equals));
+    const std::string name =
+        asciiCapitals(where.substr(0, equals == std::string::npos ? where.size() : equals));
     field = equals == std::string::npos ? nullptr : oac::searchFieldNamed(name);
-    if (field == nullptr) return usage("--where wants FIELD=TEXT, FIELD one of OAC, COUNTY, STATE, BASIN, PROSPECT");
+    if (field == nullptr)
+      return usage("--where wants FIELD=TEXT, FIELD one of OAC, COUNTY, STATE, BASIN, PROSPECT");
     const host::Cp437Reading value = host::utf8ToCp437(where.substr(equals + 1));
-    if (!value.codes) return usage("--where: the text has a character without a code page 437 code");
+    if (!value.codes)
+      return usage("--where: the text has a character without a code page 437 code");
     searchValue = *value.codes;
   }
 
@@ -64,11 +67,12 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
       oac::listAllRecords(program, oac::Destination::Printer);
     }
   } catch (const oac::FatalFailure& failure) {
-    output.err = "oac: " + line.operands.front() + ": " + std::string(oac::failureMessage(failure.code)) +
-                 " in the totals\n";
+    output.err = "oac: " + line.operands.front() + ": " +
+                 std::string(oac::failureMessage(failure.code)) + " in the totals\n";
     return kExitDataProblem;
   }
-  output.out = line.has("raw") ? headless->printer.bytes : host::printerBytesAsUtf8(headless->printer.bytes);
+  output.out =
+      line.has("raw") ? headless->printer.bytes : host::printerBytesAsUtf8(headless->printer.bytes);
   return kExitOk;
 }
 

@@ -20,7 +20,8 @@ std::string recordsAsCsv(const std::vector<oac::Record>& records) {
   for (const oac::Record& record : records) {
     row.clear();
     for (const RecordField& field : kRecordFields)
-      row.push_back(field.text ? host::cp437ToUtf8(record.*(field.text)) : oac::numberFileText(record.*(field.number)));
+      row.push_back(field.text ? host::cp437ToUtf8(record.*(field.text))
+                               : oac::numberFileText(record.*(field.number)));
     appendCsvRow(out, row);
   }
   return out;

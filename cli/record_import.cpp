@@ -75,7 +75,8 @@ std::optional<oac::Single> numberOf(const std::string& utf8, std::string& proble
   }
   const oac::InputItem& item = split.items.front();
   if (oac::checkStoredNumber(item) != oac::ItemVerdict::Accept) {
-    problem = "Overflow: saved as " + oac::numberFileText(item.number) + ", which does not read back";
+    problem =
+        "Overflow: saved as " + oac::numberFileText(item.number) + ", which does not read back";
     return std::nullopt;
   }
   return item.number;
@@ -86,7 +87,8 @@ std::optional<oac::Single> numberOf(const std::string& utf8, std::string& proble
 ImportResult recordsFromCsv(std::string_view csv) {
   ImportResult result;
   const CsvTable table = readCsv(csv);
-  for (const CsvProblem& problem : table.problems) result.problems.push_back({problem.line, problem.what});
+  for (const CsvProblem& problem : table.problems)
+    result.problems.push_back({problem.line, problem.what});
 
   if (table.rows.empty()) {
     if (table.problems.empty()) result.problems.push_back({1, "no header row"});
@@ -101,18 +103,23 @@ ImportResult recordsFromCsv(std::string_view csv) {
     const auto field = std::find_if(kRecordFields.begin(), kRecordFields.end(),
                                     [&](const RecordField& f) { return name == f.name; });
     if (field == kRecordFields.end()) {
-      result.problems.push_back({header.line, "unknown column \"" + shownInMessage(header.fields[column]) + "\""});
+      result.problems.push_back(
+          {header.line, "unknown column \"" + shownInMessage(header.fields[column]) + "\""});
       continue;
     }
     auto& place = columnOf[static_cast<std::size_t>(field - kRecordFields.begin())];
-    if (place) result.problems.push_back({header.line, std::string("column ") + field->name + " given twice"});
+    if (place)
+      result.problems.push_back(
+          {header.line, std::string("column ") + field->name + " given twice"});
     place = column;
   }
   for (std::size_t f = 0; f < kRecordFields.size(); ++f)
-    if (!columnOf[f]) result.problems.push_back({header.line, std::string("no column ") + kRecordFields[f].name});
-  const bool headerGood = result.problems.empty() ||
-                          std::all_of(result.problems.begin(), result.problems.end(),
-                                      [&](const ImportProblem& p) { return p.line != header.line; });
+    if (!columnOf[f])
+      result.problems.push_back({header.line, std::string("no column ") + kRecordFields[f].name});
+  const bool headerGood =
+      result.problems.empty() ||
+      std::all_of(result.problems.begin(), result.problems.end(),
+                  [&](const ImportProblem& p) { return p.line != header.line; });
 
   std::size_t records = 0;
   for (std::size_t r = 1; r < table.rows.size(); ++r) {
@@ -121,7 +128,8 @@ ImportResult recordsFromCsv(std::string_view csv) {
     if (records == oac::kTableRows + 1)
       result.problems.push_back({row.line, "more than 200 records: the tables hold 200"});
     if (row.fields.size() != header.fields.size()) {
-      result.problems.push_back({row.line, std::to_string(row.fields.size()) + " fields, the header has " +
+      result.problems.push_back({row.line, std::to_string(row.fields.size()) +
+                                               " fields, the header has " +
                                                std::to_string(header.fields.size())});
       continue;
     }
@@ -139,7 +147,8 @@ ImportResult recordsFromCsv(std::string_view csv) {
         if (auto number = numberOf(value, problem)) record.*(field.number) = *number;
       }
       if (!problem.empty()) {
-        result.problems.push_back({row.fieldLines[column], std::string(field.name) + ": " + problem});
+        result.problems.push_back(
+            {row.fieldLines[column], std::string(field.name) + ": " + problem});
         good = false;
       }
     }

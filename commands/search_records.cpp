@@ -28,7 +28,8 @@ void showSearchScreen(Console& console) {
   Screen& screen = console.screen();
   printStatement(screen, {"SEARCH ON"});
   // The blank fills column 1 and the ',' reaches column 15.
-  for (const SearchChoice& choice : kSearchFields) printStatement(screen, {" ", ',', choice.choice});
+  for (const SearchChoice& choice : kSearchFields)
+    printStatement(screen, {" ", ',', choice.choice});
   printStatement(screen, {""});
 }
 

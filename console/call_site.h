@@ -7,7 +7,8 @@ namespace oac {
 
 class CallSite {
  public:
-  static constexpr CallSite current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+  static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                    unsigned line = __builtin_LINE()) {
     return CallSite(file, line);
   }
   constexpr const char* file_name() const { return file_; }

@@ -34,7 +34,8 @@ void Console::present(host::CursorShape shape) {
 
 void Console::outputProgress() {
   if (!display_.progressDue()) return;
-  display_.outputProgress(screen_.cells(), {screen_.row(), screen_.column(), host::CursorShape::Hidden});
+  display_.outputProgress(screen_.cells(),
+                          {screen_.row(), screen_.column(), host::CursorShape::Hidden});
 }
 
 std::string Console::lineEditor() {
@@ -64,7 +65,8 @@ void Console::redo(bool overflow) {
   screen_.lineEnd();
 }
 
-std::vector<InputItem> Console::promptedInput(std::string_view prompt, const std::vector<ItemKind>& kinds,
+std::vector<InputItem> Console::promptedInput(std::string_view prompt,
+                                              const std::vector<ItemKind>& kinds,
                                               const ItemCheck& check) {
   for (;;) {
     // The prompt is written as it stands, with no fitting test.

@@ -27,7 +27,8 @@ std::string entryText(const host::DosName& name) {
 void listDirectory(Screen& screen, host::Disk& disk, std::string_view pattern) {
   // The text before the colon names the drive; without one nothing can match.
   const auto colon = pattern.find(':');
-  const auto drive = colon == std::string_view::npos ? std::nullopt : host::driveOfText(pattern.substr(0, colon));
+  const auto drive =
+      colon == std::string_view::npos ? std::nullopt : host::driveOfText(pattern.substr(0, colon));
   const auto names = drive ? host::dosNameOfText(pattern.substr(colon + 1), true) : std::nullopt;
   if (!names) reportFailure(FailureCode::FileNotFound);
 

@@ -41,7 +41,8 @@ class LineReader {
     std::string_view item = line_.substr(place_, end - place_);
     place_ = end;
     std::size_t last = item.find_last_not_of(kBlank);
-    return std::string(last == std::string_view::npos ? std::string_view{} : item.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view{}
+                                                      : item.substr(0, last + 1));
   }
 
   // False when the number is beyond the range.

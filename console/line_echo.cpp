@@ -18,7 +18,8 @@ void LineEcho::putAt(std::size_t place, std::uint8_t code) {
 
 void LineEcho::showFrom(const std::string& line, std::size_t place, std::size_t blanks) {
   moveTo(place);
-  for (std::size_t i = place; i < line.size(); ++i) screen_.putGlyph(static_cast<std::uint8_t>(line[i]));
+  for (std::size_t i = place; i < line.size(); ++i)
+    screen_.putGlyph(static_cast<std::uint8_t>(line[i]));
   for (std::size_t i = 0; i < blanks; ++i) screen_.putGlyph(' ');
 }
 

@@ -36,7 +36,8 @@ std::optional<std::uint8_t> translateScanCode(std::uint8_t scanCode) {
 
 std::optional<std::uint8_t> editCodeOf(const std::string& key) {
   if (key.size() == 1 && key[0] != '\0') return static_cast<std::uint8_t>(key[0]);
-  if (key.size() == 2 && key[0] == '\0') return translateScanCode(static_cast<std::uint8_t>(key[1]));
+  if (key.size() == 2 && key[0] == '\0')
+    return translateScanCode(static_cast<std::uint8_t>(key[1]));
   return std::nullopt;
 }
 

@@ -41,7 +41,8 @@ class LineEditor {
 
   // startColumn: the screen column, from 1, of the line's first character; the
   // tab stops are screen columns.
-  LineEditor(LineDisplay& display, int startColumn) : display_(display), startColumn_(startColumn) {}
+  LineEditor(LineDisplay& display, int startColumn)
+      : display_(display), startColumn_(startColumn) {}
 
   Step handle(std::uint8_t code);
 

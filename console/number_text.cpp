@@ -123,7 +123,8 @@ std::size_t writeNumberText(Single number, char* out) {
 // it looks at; end is just after the last character taken.
 class NumberScanner {
  public:
-  NumberScanner(std::string_view text, std::size_t start) : text_(text), next_(start), end_(start) {}
+  NumberScanner(std::string_view text, std::size_t start)
+      : text_(text), next_(start), end_(start) {}
 
   // The next character that is not skipped, in capitals; -1 at the end.
   int peek() {
@@ -199,7 +200,8 @@ Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool
   // singles, and their product or quotient rounded to double and then to single
   // is the nearest single: double holds more than twice single's bits plus two.
   if (count <= 7 && decimalExponent >= -10 && decimalExponent <= 10) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                                              1e6, 1e7, 1e8, 1e9, 1e10};
     double whole = 0;
     for (int i = 0; i < count; ++i) whole = whole * 10 + digits[i];
     const double magnitude = decimalExponent >= 0 ? whole * kPowersOfTen[decimalExponent]

@@ -34,7 +34,8 @@ void writeNumberItem(OutputChannel& channel, Single number) {
 // Blanks go as one run: they stay on the line, a zone or tab target at most
 // column 80.
 void writeBlanks(OutputChannel& channel, int count) {
-  static constexpr std::string_view kBlanks = "                                                                                ";
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
   while (count > 0) {
     const int now = std::min<int>(count, kBlanks.size());
     channel.writeText(kBlanks.substr(0, now));
@@ -85,7 +86,8 @@ struct QuotedWriter {
 };
 
 template <typename Writer>
-void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entries, const Writer& writer) {
+void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
+                  const Writer& writer) {
   for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
   // A statement whose last entry is a separator leaves its line open.
   if (entries.size() == 0 || !isSeparator(*(entries.end() - 1))) channel.lineEnd();

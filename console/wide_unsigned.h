@@ -4,7 +4,6 @@
 // powers of two, and the rounded quotient of two of them. It lives on the stack;
 // callers size it so that nothing they compute can reach its top bit.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,20 +18,12 @@ class WideUnsigned {
     limb_[1] = static_cast<std::uint32_t>(value >> 32);
   }
 
-  constexpr bool isZero() const {
-    return std::all_of(limb_, limb_ + Limbs, [](std::uint32_t l) { return l == 0; });
-  }
-
   // The number of bits up to and including the highest one; 0 for zero.
   constexpr int bitLength() const {
     for (std::size_t i = Limbs; i-- > 0;) {
       if (limb_[i] != 0) return static_cast<int>(32 * i) + (32 - __builtin_clz(limb_[i]));
     }
     return 0;
-  }
-
-  constexpr std::uint64_t low64() const {
-    return limb_[0] | (static_cast<std::uint64_t>(limb_[1]) << 32);
   }
 
   constexpr WideUnsigned& multiplyBy(std::uint32_t factor) {

@@ -19,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const cli::CsvTable table = cli::readCsv(bytes);
   for (const cli::CsvRow& row : table.rows) {
     if (row.fields.size() == 1 && row.fields.front().empty()) continue;  // writes as an empty line
-    if (row.fields.front().starts_with("\xEF\xBB\xBF")) continue;          // reads as a byte-order mark
+    if (row.fields.front().starts_with("\xEF\xBB\xBF")) continue;  // reads as a byte-order mark
     std::string written;
     cli::appendCsvRow(written, row.fields);
     const cli::CsvTable again = cli::readCsv(written);
-    if (again.rows.size() != 1 || again.rows.front().fields != row.fields || !again.problems.empty()) std::abort();
+    if (again.rows.size() != 1 || again.rows.front().fields != row.fields ||
+        !again.problems.empty())
+      std::abort();
   }
 
   const cli::ImportResult imported = cli::recordsFromCsv(bytes);

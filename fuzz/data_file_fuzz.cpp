@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (second.program.tables.recordCount != tables.recordCount) {
     for (int row = 1; row <= tables.recordCount; ++row) {
       const auto& r = tables.sortedTable[row];
-      for (const auto* text : {&r.oac, &r.county, &r.state, &r.basin, &r.prospect, &r.owner, &r.foldType,
-                               &r.yearShot, &r.wattiBase, &r.tubeFile})
+      for (const auto* text : {&r.oac, &r.county, &r.state, &r.basin, &r.prospect, &r.owner,
+                               &r.foldType, &r.yearShot, &r.wattiBase, &r.tubeFile})
         if (text->find('"') != std::string::npos || text->size() > 253 ||
             text->find('\x1a') != std::string::npos)
           return 0;

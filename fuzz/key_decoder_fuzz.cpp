@@ -26,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkKeys(host::decodeKeys(bytes));
 
   const std::vector<host::EntryKey> entryKeys = {
-      {"\x1b[M", host::scanKey(host::ScanCode::kF1)},      {"\x1b[[", host::scanKey(host::ScanCode::kF12)},
-      {"\x1b[L", host::scanKey(host::ScanCode::kInsert)},  {"\x1b[1", host::scanKey(host::ScanCode::kF2)},
-      {"\x9b" "Z", host::scanKey(host::ScanCode::kBackTab)}, {"\x1b[I", std::nullopt},
+      {"\x1b[M", host::scanKey(host::ScanCode::kF1)},
+      {"\x1b[[", host::scanKey(host::ScanCode::kF12)},
+      {"\x1b[L", host::scanKey(host::ScanCode::kInsert)},
+      {"\x1b[1", host::scanKey(host::ScanCode::kF2)},
+      {"\x9b"
+       "Z",
+       host::scanKey(host::ScanCode::kBackTab)},
+      {"\x1b[I", std::nullopt},
   };
   for (host::KeyDecoder decoder : {host::KeyDecoder(), host::KeyDecoder(entryKeys)}) {
     const std::size_t cut = size / 2;

@@ -18,14 +18,24 @@ class MemoryDisk : public host::Disk {
     bytes_ = bytes;
     return host::DiskStatus::Ok;
   }
-  host::DiskStatus findFiles(char, const host::DosName&, std::vector<host::DosName>& found) override {
+  host::DiskStatus findFiles(char, const host::DosName&,
+                             std::vector<host::DosName>& found) override {
     found = {{"FUZZ", "OAC"}};
     return host::DiskStatus::Ok;
   }
+  // The rescue is kept beside the file, in memory too.
+  host::DiskStatus writeRescue(char, const host::DosName&, std::string_view bytes,
+                               std::string& writtenName) override {
+    rescued_ = bytes;
+    writtenName = "FUZZ.OAC.rescue";
+    return host::DiskStatus::Ok;
+  }
   const std::string& bytes() const { return bytes_; }
+  const std::string& rescued() const { return rescued_; }
 
  private:
   std::string bytes_;
+  std::string rescued_;
 };
 
 }  // namespace oac::fuzzing

@@ -9,9 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  for (const auto& kinds : {std::vector<oac::ItemKind>{oac::ItemKind::Text},
-                            std::vector<oac::ItemKind>{oac::ItemKind::Number},
-                            std::vector<oac::ItemKind>{oac::ItemKind::Text, oac::ItemKind::Number}}) {
+  for (const auto& kinds :
+       {std::vector<oac::ItemKind>{oac::ItemKind::Text},
+        std::vector<oac::ItemKind>{oac::ItemKind::Number},
+        std::vector<oac::ItemKind>{oac::ItemKind::Text, oac::ItemKind::Number}}) {
     const auto result = oac::splitLine(line, kinds);
     if (result.outcome == oac::ItemVerdict::Accept && result.items.size() != kinds.size())
       std::abort();

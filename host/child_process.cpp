@@ -15,6 +15,8 @@
 #include <cstring>
 #include <thread>
 
+#include "host/stop_signals.h"
+
 extern char** environ;
 
 namespace host {
@@ -75,11 +77,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& words) {
   posix_spawnattr_setsigmask(&attributes, &none);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU,
-                           SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2})
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN,
+                           SIGTTOU, SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2})
     sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A session of its own: without the terminal, the command can neither
+  // write on the screen through /dev/tty nor take the keyboard's signals.
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -134,8 +139,9 @@ bool ChildProcess::reap(bool block) {
 bool ChildProcess::waitForEnd(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!reap(false)) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (pendingStopSignal() != 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (endFd_ >= 0) {
       pollfd end{endFd_, POLLIN, 0};
@@ -147,12 +153,15 @@ bool ChildProcess::waitForEnd(std::chrono::milliseconds limit) {
   return true;
 }
 
-bool ChildProcess::succeeded() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+bool ChildProcess::succeeded() const {
+  return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+}
 
 std::string ChildProcess::endText() const {
   if (WIFEXITED(status_)) return "exit status " + std::to_string(WEXITSTATUS(status_));
   if (WIFSIGNALED(status_))
-    return "signal " + std::to_string(WTERMSIG(status_)) + " (" + ::strsignal(WTERMSIG(status_)) + ")";
+    return "signal " + std::to_string(WTERMSIG(status_)) + " (" + ::strsignal(WTERMSIG(status_)) +
+           ")";
   return "status " + std::to_string(status_);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A command started directly (never through a shell), its standard input a
-// pipe the program writes to, its standard output thrown away and its standard
-// error kept for the report. It is always reaped: waited for, or killed and
-// then waited for.
+// A command started directly (never through a shell), in a session of its own
+// away from the terminal, its standard input a pipe the program writes to, its
+// standard output thrown away and its standard error kept for the report. It is always reaped:
+// waited for, or killed and then waited for.
 
 #include <sys/types.h>
 
@@ -29,7 +29,8 @@ class ChildProcess {
 
   // Bytes written to its input that it has not read yet.
   int unread() const;
-  // True once it has ended (reaped); waits at most the time given.
+  // True once it has ended (reaped); waits at most the time given, and gives
+  // up at once when the program is told to stop.
   bool waitForEnd(std::chrono::milliseconds limit);
   bool ended() const { return ended_; }
   // Ended with exit status 0.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/print_encoding.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -58,6 +59,7 @@ PrinterStatus CommandPrinterPort::waitUntilRead() {
   int left = job_->unread();
   auto deadline = Clock::now() + timeLimit();
   while (left > 0 && !job_->ended()) {
+    if (pendingStopSignal() != 0) return PrinterStatus::Timeout;
     const auto now = Clock::now();
     if (now >= deadline) return PrinterStatus::Timeout;
     job_->waitForEnd(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now),
@@ -87,7 +89,8 @@ PrinterStatus CommandPrinterPort::closeListing(int /*fd: the job's input*/, Prin
   if (status == PrinterStatus::Ready || status == PrinterStatus::Fault) {
     if (!job_->waitForEnd(timeLimit())) {
       job_->kill();
-      if (detail_.empty()) describe("did not end within " + seconds(timeLimit()) + " of the listing's end");
+      if (detail_.empty())
+        describe("did not end within " + seconds(timeLimit()) + " of the listing's end");
       status = PrinterStatus::Timeout;
     } else if (!job_->succeeded()) {
       if (detail_.empty()) describe("ended with " + job_->endText());
@@ -95,6 +98,12 @@ PrinterStatus CommandPrinterPort::closeListing(int /*fd: the job's input*/, Prin
     } else if (status == PrinterStatus::Fault && detail_.empty()) {
       describe("stopped reading the listing");
     }
+  }
+  if (pendingStopSignal() != 0) {
+    // Told to stop while waiting: the job is ended, and the stop is no
+    // printer failure to tell about.
+    job_->kill();
+    detail_.clear();
   }
   job_.reset();
   return status;

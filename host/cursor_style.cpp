@@ -30,14 +30,16 @@ bool isOneOf(const char* value, std::initializer_list<std::string_view> names) {
 
 // The variables that terminals taking the shape sequence set in their shells.
 bool environmentTellsShapes(const std::function<const char*(const char*)>& environment) {
-  for (const char* name : {"VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID", "ALACRITTY_WINDOW_ID",
-                           "ALACRITTY_SOCKET", "WEZTERM_EXECUTABLE", "WEZTERM_PANE", "ITERM_SESSION_ID",
-                           "WT_SESSION"}) {
+  for (const char* name : {"VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID",
+                           "ALACRITTY_WINDOW_ID", "ALACRITTY_SOCKET", "WEZTERM_EXECUTABLE",
+                           "WEZTERM_PANE", "ITERM_SESSION_ID", "WT_SESSION"}) {
     const char* value = environment(name);
     if (value && *value) return true;
   }
-  return isOneOf(environment("TERM_PROGRAM"), {"iTerm.app", "WezTerm", "mintty", "vscode", "ghostty"}) ||
-         isOneOf(environment("COLORTERM"), {"truecolor", "24bit", "gnome-terminal", "xfce4-terminal"});
+  return isOneOf(environment("TERM_PROGRAM"),
+                 {"iTerm.app", "WezTerm", "mintty", "vscode", "ghostty"}) ||
+         isOneOf(environment("COLORTERM"),
+                 {"truecolor", "24bit", "gnome-terminal", "xfce4-terminal"});
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ std::string cursorShapeBytes(CursorStyle style, CursorShape shape) {
   const bool block = shape == CursorShape::Block;
   switch (style) {
     case CursorStyle::ShapeSequence: return block ? "\x1b[2 q" : "\x1b[4 q";
-    case CursorStyle::ShapeThroughScreen: return block ? "\x1bP\x1b[2 q\x1b\\" : "\x1bP\x1b[4 q\x1b\\";
+    case CursorStyle::ShapeThroughScreen:
+      return block ? "\x1bP\x1b[2 q\x1b\\" : "\x1bP\x1b[4 q\x1b\\";
     // 2 an underline, 4 the lower half of the cell.
     case CursorStyle::ConsoleCursorSize: return block ? "\x1b[?4c" : "\x1b[?2c";
     case CursorStyle::VisibilityStrings:

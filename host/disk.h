@@ -87,7 +87,8 @@ class Disk {
   virtual DiskStatus readFile(char drive, const DosName& file, std::string& bytes) = 0;
   // Opens the file for reading in blocks, so that its size costs no memory.
   // A disk that only reads whole files serves it from readFile.
-  virtual DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
+  virtual DiskStatus openFile(char drive, const DosName& file,
+                              std::unique_ptr<FileReader>& reader) {
     std::string bytes;
     const DiskStatus status = readFile(drive, file, bytes);
     if (status == DiskStatus::Ok) reader = std::make_unique<BytesReader>(std::move(bytes));
@@ -108,8 +109,8 @@ class Disk {
   // aside first (never over a file) and the report says so. With nothing held,
   // or a hold of another file, it is replaceFile. A successful save holds the
   // file just written.
-  virtual DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
-                              SaveReport& report) {
+  virtual DiskStatus saveFile(HeldFile* held, char drive, const DosName& file,
+                              std::string_view bytes, SaveReport& report) {
     (void)held;
     report = {};
     return replaceFile(drive, file, bytes);
@@ -122,10 +123,8 @@ class Disk {
   // never over an existing file. writtenName receives the new file's name. A
   // disk may fall back to other folders when that fails: writtenName is then
   // the new file's full path.
-  virtual DiskStatus writeRescue(char /*drive*/, const DosName& /*file*/, std::string_view /*bytes*/,
-                                 std::string& /*writtenName*/) {
-    return DiskStatus::MediaError;
-  }
+  virtual DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
+                                 std::string& writtenName) = 0;
 };
 
 }  // namespace host

@@ -21,21 +21,45 @@ struct NameKey {
 
 // The standard names of the keys the PC has, and the shifted ones.
 constexpr NameKey kStandardKeys[] = {
-    {"kcuu1", N::Up, 0},        {"kcud1", N::Down, 0},        {"kcub1", N::Left, 0},
-    {"kcuf1", N::Right, 0},     {"khome", N::Home, 0},        {"kend", N::End, 0},
-    {"kll", N::End, 0},         {"kpp", N::PageUp, 0},        {"knp", N::PageDown, 0},
-    {"kich1", N::Insert, 0},    {"kdch1", N::Delete, 0},      {"kbeg", N::Center, 0},
-    {"kcbt", N::BackTab, 0},    {"ka1", N::Home, 0},          {"ka3", N::PageUp, 0},
-    {"kb2", N::Center, 0},      {"kc1", N::End, 0},           {"kc3", N::PageDown, 0},
-    {"kf0", N::F10, 0},         {"kri", N::Up, kShiftBit},    {"kind", N::Down, kShiftBit},
-    {"kLFT", N::Left, kShiftBit}, {"kRIT", N::Right, kShiftBit}, {"kHOM", N::Home, kShiftBit},
-    {"kEND", N::End, kShiftBit}, {"kIC", N::Insert, kShiftBit}, {"kDC", N::Delete, kShiftBit},
-    {"kPRV", N::PageUp, kShiftBit}, {"kNXT", N::PageDown, kShiftBit}, {"kBEG", N::Center, kShiftBit},
+    {"kcuu1", N::Up, 0},
+    {"kcud1", N::Down, 0},
+    {"kcub1", N::Left, 0},
+    {"kcuf1", N::Right, 0},
+    {"khome", N::Home, 0},
+    {"kend", N::End, 0},
+    {"kll", N::End, 0},
+    {"kpp", N::PageUp, 0},
+    {"knp", N::PageDown, 0},
+    {"kich1", N::Insert, 0},
+    {"kdch1", N::Delete, 0},
+    {"kbeg", N::Center, 0},
+    {"kcbt", N::BackTab, 0},
+    {"ka1", N::Home, 0},
+    {"ka3", N::PageUp, 0},
+    {"kb2", N::Center, 0},
+    {"kc1", N::End, 0},
+    {"kc3", N::PageDown, 0},
+    {"kf0", N::F10, 0},
+    {"kri", N::Up, kShiftBit},
+    {"kind", N::Down, kShiftBit},
+    {"kLFT", N::Left, kShiftBit},
+    {"kRIT", N::Right, kShiftBit},
+    {"kHOM", N::Home, kShiftBit},
+    {"kEND", N::End, kShiftBit},
+    {"kIC", N::Insert, kShiftBit},
+    {"kDC", N::Delete, kShiftBit},
+    {"kPRV", N::PageUp, kShiftBit},
+    {"kNXT", N::PageDown, kShiftBit},
+    {"kBEG", N::Center, kShiftBit},
     // Clear to the end of the line, or of the screen: the editor's erase to the end.
-    {"kel", N::End, kCtrlBit},  {"ked", N::End, kCtrlBit},
+    {"kel", N::End, kCtrlBit},
+    {"ked", N::End, kCtrlBit},
     // The extended names of the keypad's middle row and column.
-    {"ka2", N::Up, 0},          {"kb1", N::Left, 0},          {"kb3", N::Right, 0},
-    {"kc2", N::Down, 0},        {"kp5", N::Center, 0},
+    {"ka2", N::Up, 0},
+    {"kb1", N::Left, 0},
+    {"kb3", N::Right, 0},
+    {"kc2", N::Down, 0},
+    {"kp5", N::Center, 0},
 };
 
 // The extended names of modified keys: a stem and the modifier's number,
@@ -59,7 +83,8 @@ std::optional<CapabilityMeaning> functionKey(std::string_view name) {
   int number = 0;
   const auto digits = name.substr(2);
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || end != digits.data() + digits.size() || number < 1) return std::nullopt;
+  if (error != std::errc() || end != digits.data() + digits.size() || number < 1)
+    return std::nullopt;
   if (number > 63) return otherKey();
   static constexpr int kGroupModifiers[] = {0, kShiftBit, kCtrlBit, kCtrlBit | kShiftBit, kAltBit,
                                             kAltBit | kShiftBit};
@@ -71,7 +96,8 @@ std::optional<CapabilityMeaning> modifiedKey(std::string_view name) {
   for (const NameKey& stem : kModifiedStems) {
     if (!name.starts_with(stem.name)) continue;
     const std::string_view rest = name.substr(stem.name.size());
-    if (rest.empty() && (stem.key == N::Up || stem.key == N::Down)) return named(stem.key, kShiftBit);
+    if (rest.empty() && (stem.key == N::Up || stem.key == N::Down))
+      return named(stem.key, kShiftBit);
     if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8') return named(stem.key, rest[0] - '1');
   }
   return std::nullopt;
@@ -103,7 +129,8 @@ std::vector<EntryKey> entryKeysOf(const std::vector<NamedString>& strings) {
     const std::string& bytes = string.second;
     const CapabilityMeaning meaning = capabilityMeaning(string.first);
     if (!meaning.isKey || bytes.empty()) continue;
-    const auto same = std::find_if(keys.begin(), keys.end(), [&](const EntryKey& k) { return k.bytes == bytes; });
+    const auto same =
+        std::find_if(keys.begin(), keys.end(), [&](const EntryKey& k) { return k.bytes == bytes; });
     if (same == keys.end()) {
       keys.push_back({bytes, meaning.text});
       other.push_back(meaning.otherKey);

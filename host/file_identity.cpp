@@ -30,12 +30,14 @@ FileIdentity identityOf(const struct stat& status, std::string_view bytes) {
 }
 
 bool isUntouched(const struct stat& status, const FileIdentity& identity) {
-  return S_ISREG(status.st_mode) && status.st_dev == identity.device && status.st_ino == identity.inode &&
-         status.st_size == identity.size && nanoseconds(status.st_mtim) == identity.modifiedNs;
+  return S_ISREG(status.st_mode) && status.st_dev == identity.device &&
+         status.st_ino == identity.inode && status.st_size == identity.size &&
+         nanoseconds(status.st_mtim) == identity.modifiedNs;
 }
 
 bool holdsTheSameBytes(std::string_view bytes, const FileIdentity& identity) {
-  return static_cast<std::int64_t>(bytes.size()) == identity.size && hashOfBytes(bytes) == identity.hash;
+  return static_cast<std::int64_t>(bytes.size()) == identity.size &&
+         hashOfBytes(bytes) == identity.hash;
 }
 
 }  // namespace host

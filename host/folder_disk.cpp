@@ -8,6 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <optional>
 #include <random>
@@ -58,8 +63,15 @@ DiskStatus statusOfWriteError(int error) {
 }
 
 // A failed read, of a file or of the folder, is a failure of the medium, I/O
-// errors included: IoError is the answer to a failed write.
-DiskStatus statusOfReadError(int /*error*/) { return DiskStatus::MediaError; }
+// errors included: IoError is the answer to a failed write. No descriptor
+// left, in the process or in the system, is "Too many files" wherever it comes.
+DiskStatus statusOfReadError(int error) {
+  return error == EMFILE || error == ENFILE ? DiskStatus::TooManyFiles : DiskStatus::MediaError;
+}
+
+DiskStatus statusOfFolderError(int error) {
+  return error == EMFILE || error == ENFILE ? DiskStatus::TooManyFiles : DiskStatus::NotReady;
+}
 
 bool isDirectory(const fs::path& path) {
   struct stat info {};
@@ -73,14 +85,25 @@ bool isRegularFile(const fs::path& path) {
 
 class Folder {
  public:
-  explicit Folder(const fs::path& path) : dir_(::opendir(path.c_str())) {}
+  explicit Folder(const fs::path& path) : dir_(nullptr) {
+    while ((dir_ = ::opendir(path.c_str())) == nullptr && errno == EINTR && !stopCutsCallsShort()) {
+    }
+    if (dir_ == nullptr) openError_ = errno;
+  }
   // The folder open as folderFd, read from its start; folderFd stays open.
   explicit Folder(int folderFd) : dir_(nullptr) {
     const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return;
+    if (copy < 0) {
+      openError_ = errno;
+      return;
+    }
     dir_ = ::fdopendir(copy);
-    if (dir_ == nullptr) ::close(copy);
-    else ::rewinddir(dir_);
+    if (dir_ == nullptr) {
+      openError_ = errno;
+      sys::close(copy);
+    } else {
+      ::rewinddir(dir_);
+    }
   }
   ~Folder() {
     if (dir_ != nullptr) ::closedir(dir_);
@@ -88,6 +111,8 @@ class Folder {
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
   bool isOpen() const { return dir_ != nullptr; }
+  // Why it could not be opened.
+  DiskStatus openFailure() const { return statusOfFolderError(openError_); }
   // The next entry's name, skipping "." and ".."; nothing at the end or on an error.
   std::optional<std::string> next(int& error) {
     for (;;) {
@@ -104,23 +129,85 @@ class Folder {
 
  private:
   DIR* dir_;
+  int openError_ = 0;
 };
 
-// The temporary file of a save that was killed before its rename: the process
-// named in it is gone. (A save running in another process keeps its file.)
-bool isStaleTemporary(const std::string& name) {
-  constexpr std::string_view prefix = ".oac-save-";
-  constexpr std::string_view suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  const auto dash = middle.find('-');
-  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
-  const std::string pid = middle.substr(0, dash);
-  if (pid.find_first_not_of("0123456789") != std::string::npos) return false;
-  const pid_t owner = static_cast<pid_t>(std::stol(pid));
-  return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+namespace {
+
+// This machine and PID namespace, in 16 hex digits: the boot's id, the PID
+// namespace and the host name, hashed. A temporary file named with another
+// tag belongs to a save on another host or in another container that shares
+// the folder, whose process cannot be asked after from here.
+std::string makeMachineTag() {
+  std::string identity;
+  std::ifstream boot("/proc/sys/kernel/random/boot_id");
+  std::getline(boot, identity);
+  char namespaceLink[64] = {};
+  if (::readlink("/proc/self/ns/pid", namespaceLink, sizeof namespaceLink - 1) > 0)
+    identity += namespaceLink;
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) identity += host;
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char byte : identity) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001b3u;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+constexpr std::string_view kTemporaryPrefix = ".oac-save-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// Another machine's leftovers are swept once they are this old.
+constexpr auto kOldestForeignTemporary = std::chrono::hours(24);
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+const std::string& machineTag() {
+  static const std::string tag = makeMachineTag();
+  return tag;
+}
+
+std::string temporaryNameOf(pid_t owner, std::uint32_t random) {
+  return std::string(kTemporaryPrefix) + machineTag() + "-" + std::to_string(owner) + "-" +
+         std::to_string(random) + std::string(kTemporarySuffix);
+}
+
+// The temporary file of a save that was killed before its rename: made on this
+// machine by a process that is gone. (A save running in another process keeps
+// its file.) One made elsewhere, or named the older way without the machine's
+// tag, is swept only once it is a day old. status: the file's, when known.
+bool isStaleTemporary(const std::string& name, const struct stat* status) {
+  std::string_view middle = name;
+  if (!middle.starts_with(kTemporaryPrefix) || !middle.ends_with(kTemporarySuffix)) return false;
+  middle.remove_prefix(kTemporaryPrefix.size());
+  middle.remove_suffix(kTemporarySuffix.size());
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const auto dash = middle.find('-', start);
+    parts.push_back(middle.substr(
+        start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+    if (dash == std::string_view::npos) break;
+    start = dash + 1;
+  }
+  const bool tagged =
+      parts.size() == 3 && parts[0].size() == 16 && allDigits(parts[1]) && allDigits(parts[2]);
+  const bool untagged = parts.size() == 2 && allDigits(parts[0]) && allDigits(parts[1]);
+  if (!tagged && !untagged) return false;
+  if (tagged && parts[0] == machineTag()) {
+    const pid_t owner = static_cast<pid_t>(std::stol(std::string(parts[1])));
+    return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+  }
+  if (!status) return false;
+  const auto modified = std::chrono::system_clock::time_point(
+      std::chrono::seconds(status->st_mtim.tv_sec));
+  return std::chrono::system_clock::now() - modified >= kOldestForeignTemporary;
 }
 
 void removeFiles(const fs::path& folder, const std::vector<std::string>& names) {
@@ -133,13 +220,17 @@ void removeFiles(const fs::path& folder, const std::vector<std::string>& names) 
 DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::optional<fs::path>& found,
                         std::vector<std::string>* staleTemporaries) {
   Folder listing(folder);
-  if (!listing.isOpen()) return DiskStatus::NotReady;
+  if (!listing.isOpen()) return listing.openFailure();
   const std::string wanted = hostFileName(file);
   std::vector<std::string> candidates;
   int error = 0;
   while (auto name = listing.next(error)) {
     if (capitals(*name) == wanted && isRegularFile(folder / *name)) candidates.push_back(*name);
-    if (staleTemporaries && isStaleTemporary(*name)) staleTemporaries->push_back(*name);
+    if (staleTemporaries && name->starts_with(kTemporaryPrefix)) {
+      struct stat status {};
+      const bool known = ::lstat((folder / *name).c_str(), &status) == 0;
+      if (isStaleTemporary(*name, known ? &status : nullptr)) staleTemporaries->push_back(*name);
+    }
   }
   if (error != 0) return statusOfReadError(error);
   if (candidates.empty()) {
@@ -152,15 +243,34 @@ DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::option
   return DiskStatus::Ok;
 }
 
+// A write that makes no progress (nothing taken, or interrupted) is tried again
+// for this long at most; a stop from outside ends the wait at once, and the
+// rescue written after it waits only a little.
+constexpr auto kLongestStall = std::chrono::seconds(5);
+constexpr auto kLongestRescueStall = std::chrono::milliseconds(300);
+
 bool writeAll(int fd, std::string_view bytes, int& error) {
+  auto stalledSince = std::chrono::steady_clock::time_point::max();
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      stalledSince = std::chrono::steady_clock::time_point::max();
+      continue;
+    }
+    if (written < 0 && errno != EINTR && errno != EAGAIN) {
       error = errno;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    const auto now = std::chrono::steady_clock::now();
+    if (stalledSince == std::chrono::steady_clock::time_point::max()) stalledSince = now;
+    const auto limit =
+        rescuingAfterStop() ? std::chrono::milliseconds(kLongestRescueStall) : kLongestStall;
+    if (stopCutsCallsShort() || now - stalledSince >= limit) {
+      error = written < 0 ? errno : EIO;
+      return false;
+    }
+    if (written == 0 || errno == EAGAIN) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }
@@ -169,7 +279,7 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 // it can never be taken for a data file.
 fs::path temporaryName(const fs::path& folder) {
   std::random_device random;
-  return folder / (".oac-save-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".tmp");
+  return folder / temporaryNameOf(::getpid(), random());
 }
 
 // The permissions a new file gets from the process's file mode mask.
@@ -196,7 +306,8 @@ DiskStatus readAll(int fd, std::string& bytes) {
   char block[8192];
   for (;;) {
     std::size_t got = 0;
-    if (const DiskStatus status = readSome(fd, block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (const DiskStatus status = readSome(fd, block, sizeof block, got); status != DiskStatus::Ok)
+      return status;
     if (got == 0) return DiskStatus::Ok;
     bytes.append(block, got);
   }
@@ -208,7 +319,11 @@ void removeStaleTemporaries(int folderFd) {
   std::vector<std::string> stale;
   int error = 0;
   while (auto name = listing.next(error))
-    if (isStaleTemporary(*name)) stale.push_back(*name);
+    if (name->starts_with(kTemporaryPrefix)) {
+      struct stat status {};
+      const bool known = ::fstatat(folderFd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+      if (isStaleTemporary(*name, known ? &status : nullptr)) stale.push_back(*name);
+    }
   for (const auto& name : stale) ::unlinkat(folderFd, name.c_str(), 0);
 }
 
@@ -216,10 +331,12 @@ void removeStaleTemporaries(int folderFd) {
 
 using namespace folder_files;
 
-FolderDisk::FolderDisk(std::filesystem::path currentFolder, std::map<char, std::filesystem::path> drives)
+FolderDisk::FolderDisk(std::filesystem::path currentFolder,
+                       std::map<char, std::filesystem::path> drives)
     : currentFolder_(std::move(currentFolder)) {
   for (auto& [letter, folder] : drives) {
-    const char drive = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const char drive =
+        (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
     drives_[drive] = std::move(folder);
   }
 }
@@ -252,15 +369,18 @@ class DescriptorReader : public FileReader {
 
 }  // namespace
 
-DiskStatus FolderDisk::openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) {
+DiskStatus FolderDisk::openFile(char drive, const DosName& file,
+                                std::unique_ptr<FileReader>& reader) {
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> path;
-  if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok) return status;
+  if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok)
+    return status;
   if (!path) return DiskStatus::NotFound;
 
   int fd = -1;
-  while ((fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) throwIfStopped();
+  while ((fd = sys::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
+    throwIfStopped();
   if (fd < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
   reader = std::make_unique<DescriptorReader>(fd);
   return DiskStatus::Ok;
@@ -268,12 +388,14 @@ DiskStatus FolderDisk::openFile(char drive, const DosName& file, std::unique_ptr
 
 DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
   std::unique_ptr<FileReader> reader;
-  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok) return status;
+  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok)
+    return status;
   bytes.clear();
   char block[8192];
   for (;;) {
     std::size_t got = 0;
-    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok)
+      return status;
     if (got == 0) return DiskStatus::Ok;
     bytes.append(block, got);
   }
@@ -287,7 +409,8 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
   std::vector<std::string> staleTemporaries;
-  if (const DiskStatus status = findHostFile(folder, file, existing, &staleTemporaries); status != DiskStatus::Ok)
+  if (const DiskStatus status = findHostFile(folder, file, existing, &staleTemporaries);
+      status != DiskStatus::Ok)
     return status;
   fs::path target = existing ? *existing : folder / hostFileName(file);
   // A data file that is a symbolic link is written through it: the link stays,
@@ -318,7 +441,7 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = temporaryName(writeFolder);
     // Owner only while it is written; its final mode is set before the rename.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd = sys::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return statusOfWriteError(errno);
   }
   if (fd < 0) return DiskStatus::TooManyFiles;
@@ -341,13 +464,13 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   }
   int error = 0;
   if (!writeAll(output.get(), bytes, error)) return fail(error);
-  if (::fsync(output.get()) != 0) return fail(errno);
+  if (sys::fsync(output.get()) != 0) return fail(errno);
   if (output.release() != 0) return fail(errno);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+  if (sys::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
 
   // The rename itself must reach the disk too.
-  Descriptor folderFd(::open(writeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.get() >= 0 && ::fsync(folderFd.get()) != 0 && errno != EINVAL && errno != EROFS)
+  Descriptor folderFd(sys::open(writeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0 && sys::fsync(folderFd.get()) != 0 && errno != EINVAL && errno != EROFS)
     return DiskStatus::IoError;
   return DiskStatus::Ok;
 }
@@ -357,13 +480,14 @@ DiskStatus FolderDisk::findFiles(char drive, const DosName& pattern, std::vector
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   Folder listing(folder);
-  if (!listing.isOpen()) return DiskStatus::NotReady;
+  if (!listing.isOpen()) return listing.openFailure();
   int error = 0;
   while (auto hostName = listing.next(error)) {
     auto name = dosNameOfHostFile(*hostName);
-    if (name && matchesPattern(*name, pattern) && isRegularFile(folder / *hostName)) found.push_back(*name);
+    if (name && matchesPattern(*name, pattern) && isRegularFile(folder / *hostName))
+      found.push_back(*name);
   }
-  if (error != 0) return DiskStatus::MediaError;
+  if (error != 0) return statusOfReadError(error);
   std::sort(found.begin(), found.end(), [](const DosName& a, const DosName& b) {
     return std::tie(a.name, a.extension) < std::tie(b.name, b.extension);
   });
@@ -390,24 +514,24 @@ DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::s
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path path = folder / (attempt == 0 ? base : base + "." + std::to_string(attempt));
     int fd = -1;
-    while ((fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)) < 0 &&
-           errno == EINTR) {
-    }
+    while ((fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                           0600)) < 0 &&
+           errno == EINTR) {}
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return statusOfWriteError(errno);
     }
     Descriptor output(fd);
     int error = 0;
-    if (!writeAll(output.get(), bytes, error) || ::fsync(output.get()) != 0) {
+    if (!writeAll(output.get(), bytes, error) || sys::fsync(output.get()) != 0) {
       if (error == 0) error = errno;
       output.release();
       ::unlink(path.c_str());
       return statusOfWriteError(error);
     }
     output.release();
-    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() >= 0) ::fsync(folderFd.get());
+    Descriptor folderFd(sys::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0) sys::fsync(folderFd.get());
     written = path;
     return DiskStatus::Ok;
   }
@@ -417,7 +541,8 @@ DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::s
 // A fallback folder that does not exist yet is made, for its owner only.
 void makeFolder(const fs::path& folder) {
   std::error_code ignored;
-  if (fs::create_directories(folder, ignored)) fs::permissions(folder, fs::perms::owner_all, ignored);
+  if (fs::create_directories(folder, ignored))
+    fs::permissions(folder, fs::perms::owner_all, ignored);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ class FolderDisk : public Disk {
                       std::map<char, std::filesystem::path> drives = {});
 
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
-  DiskStatus openFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader) override;
+  DiskStatus openFile(char drive, const DosName& file,
+                      std::unique_ptr<FileReader>& reader) override;
   DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
   // The held file: the folder found at the load stays open and the save works
   // only there, under the name the file had; a shared lock is held on the file
@@ -32,7 +33,9 @@ class FolderDisk : public Disk {
   // full path.
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                          std::string& writtenName) override;
-  void setRescueFallbacks(std::vector<std::filesystem::path> folders) { rescueFallbacks_ = std::move(folders); }
+  void setRescueFallbacks(std::vector<std::filesystem::path> folders) {
+    rescueFallbacks_ = std::move(folders);
+  }
 
   // The host path a name resolves to (an existing file matched regardless of
   // case, or the name in capitals); used for the rescue file beside the data.

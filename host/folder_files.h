@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "host/disk.h"
+#include "host/system_calls.h"
 
 namespace host::folder_files {
 
@@ -35,7 +37,7 @@ class Descriptor {
   int get() const { return fd_; }
   int release() {
     int result = 0;
-    if (fd_ >= 0) result = ::close(fd_);
+    if (fd_ >= 0) result = sys::close(fd_);
     fd_ = -1;
     return result;
   }
@@ -48,6 +50,8 @@ class Descriptor {
 DiskStatus statusOfWriteError(int error);
 // What a failed read of a file or of the folder means.
 DiskStatus statusOfReadError(int error);
+// What a folder that cannot be opened means: not ready, or no descriptor left.
+DiskStatus statusOfFolderError(int error);
 
 // The existing regular file whose name is the wanted one, case aside; nothing
 // found is Ok with found empty. The same pass can note the temporary files of
@@ -65,6 +69,11 @@ bool writeAll(int fd, std::string_view bytes, int& error);
 
 // A new temporary file name of a save in the folder.
 std::filesystem::path temporaryName(const std::filesystem::path& folder);
+// The name of a save's temporary file: ".oac-save-", this machine's tag, the
+// process, a random number, ".tmp".
+std::string temporaryNameOf(pid_t owner, std::uint32_t random);
+// This machine and PID namespace, in 16 hex digits.
+const std::string& machineTag();
 // The permissions a new file gets from the process's file mode mask.
 mode_t newFileMode();
 // Removes the temporary files of killed saves from the open folder.

@@ -34,14 +34,14 @@ class HeldFolderFile : public HeldFile {
   Descriptor driveFolder;           // the drive's folder as found at the load
   std::string hostName;             // the data file's name in it
   std::optional<std::string> link;  // the name was a symbolic link at the load: its text
-  Descriptor fileFolder;            // the folder of the file itself: the drive's, or the link's target's
+  Descriptor fileFolder;  // the folder of the file itself: the drive's, or the link's target's
   std::string fileName;             // its name there
   Descriptor file;                  // open since the load or the last save; holds the shared lock
   FileIdentity identity;
 };
 
 Descriptor openFolder(const fs::path& path) {
-  return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return Descriptor(sys::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 Descriptor copyOf(const Descriptor& descriptor) {
@@ -54,9 +54,10 @@ Descriptor copyOf(const Descriptor& descriptor) {
 bool lockWithin(int fd, int operation, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (sys::flock(fd, operation | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline || pendingStopSignal() != 0)
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline ||
+        pendingStopSignal() != 0)
       return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -79,8 +80,8 @@ struct Found {
 // The name is never followed: a symbolic link there now is someone else's.
 // A regular file that is not the held one, untouched, is read: the same bytes
 // are no other version.
-DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged, const FileIdentity& identity,
-                      Found& found) {
+DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged,
+                      const FileIdentity& identity, Found& found) {
   found = {};
   if (::fstatat(folderFd, name.c_str(), &found.status, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return folder_files::statusOfReadError(errno);
@@ -92,13 +93,15 @@ DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged, c
     return DiskStatus::Ok;
   }
   if (!nameChanged && isUntouched(found.status, identity)) return DiskStatus::Ok;
-  Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Descriptor fd(
+      sys::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     // Unreadable: kept by its name all the same (a link to it costs no read).
     found.other = OtherVersion::Kept;
     return DiskStatus::Ok;
   }
-  if (const DiskStatus status = folder_files::readAll(fd.get(), found.bytes); status != DiskStatus::Ok)
+  if (const DiskStatus status = folder_files::readAll(fd.get(), found.bytes);
+      status != DiskStatus::Ok)
     return status;
   if (!holdsTheSameBytes(found.bytes, identity)) found.other = OtherVersion::Kept;
   return DiskStatus::Ok;
@@ -107,20 +110,23 @@ DiskStatus lookAtName(int folderFd, const std::string& name, bool nameChanged, c
 // A second name for what stands under the name, never over a file: a hard link
 // where the folder allows it, else a copy of the link or of the bytes, else the
 // thing itself moved aside.
-int keepUnder(int folderFd, const std::string& name, const Found& found, const std::string& candidate) {
-  if (::linkat(folderFd, name.c_str(), folderFd, candidate.c_str(), 0) == 0) return 0;
+int keepUnder(int folderFd, const std::string& name, const Found& found,
+              const std::string& candidate) {
+  if (sys::linkat(folderFd, name.c_str(), folderFd, candidate.c_str(), 0) == 0) return 0;
   if (errno == EEXIST || errno == ENOENT) return errno;
   if (S_ISLNK(found.status.st_mode)) {
     const auto text = linkTextAt(folderFd, name);
     if (!text) return errno;
-    return ::symlinkat(text->c_str(), folderFd, candidate.c_str()) == 0 ? 0 : errno;
+    return sys::symlinkat(text->c_str(), folderFd, candidate.c_str()) == 0 ? 0 : errno;
   }
-  if (S_ISREG(found.status.st_mode) && static_cast<off_t>(found.bytes.size()) == found.status.st_size) {
-    Descriptor copy(::openat(folderFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             found.status.st_mode & 0777));
+  if (S_ISREG(found.status.st_mode) &&
+      static_cast<off_t>(found.bytes.size()) == found.status.st_size) {
+    Descriptor copy(sys::openat(folderFd, candidate.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                found.status.st_mode & 0777));
     if (copy.get() < 0) return errno;
     int error = 0;
-    if (!folder_files::writeAll(copy.get(), found.bytes, error) || ::fsync(copy.get()) != 0) {
+    if (!folder_files::writeAll(copy.get(), found.bytes, error) || sys::fsync(copy.get()) != 0) {
       if (error == 0) error = errno;
       copy.release();
       ::unlinkat(folderFd, candidate.c_str(), 0);
@@ -128,11 +134,14 @@ int keepUnder(int folderFd, const std::string& name, const Found& found, const s
     }
     return copy.release() == 0 ? 0 : errno;
   }
-  return ::renameat2(folderFd, name.c_str(), folderFd, candidate.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+  return sys::renameat2(folderFd, name.c_str(), folderFd, candidate.c_str(), RENAME_NOREPLACE) == 0
+             ? 0
+             : errno;
 }
 
 // Keeps the other version as NAME.theirs, or .theirs.1, .theirs.2, ...
-DiskStatus keepOtherVersion(int folderFd, const std::string& name, Found& found, std::string& keptName) {
+DiskStatus keepOtherVersion(int folderFd, const std::string& name, Found& found,
+                            std::string& keptName) {
   const std::string base = name + ".theirs";
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const std::string candidate = attempt == 0 ? base : base + "." + std::to_string(attempt);
@@ -167,7 +176,8 @@ class LoadReader : public FileReader {
   DiskStatus finish() override {
     char block[16384];
     for (std::size_t got = 1; got > 0;)
-      if (const DiskStatus status = read(block, sizeof block, got); status != DiskStatus::Ok) return status;
+      if (const DiskStatus status = read(block, sizeof block, got); status != DiskStatus::Ok)
+        return status;
     struct stat status {};
     if (::fstat(fd_.get(), &status) != 0) return folder_files::statusOfReadError(errno);
     held_.identity = identityOf(status, "");
@@ -183,22 +193,25 @@ class LoadReader : public FileReader {
 
 }  // namespace
 
-DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
+DiskStatus FolderDisk::loadFile(char drive, const DosName& file,
+                                std::unique_ptr<FileReader>& reader,
                                 std::unique_ptr<HeldFile>& held) {
   held.reset();
   const fs::path folder = folderOf(drive);
   auto loaded = std::make_unique<HeldFolderFile>();
   loaded->driveFolder = openFolder(folder);
-  if (loaded->driveFolder.get() < 0) return DiskStatus::NotReady;
+  if (loaded->driveFolder.get() < 0) return folder_files::statusOfFolderError(errno);
   std::optional<fs::path> path;
-  if (const DiskStatus status = folder_files::findHostFile(folder, file, path); status != DiskStatus::Ok)
+  if (const DiskStatus status = folder_files::findHostFile(folder, file, path);
+      status != DiskStatus::Ok)
     return status;
   if (!path) return DiskStatus::NotFound;
   loaded->hostName = path->filename().string();
 
   // A data file that is a symbolic link is read, and later written, through it.
   struct stat status {};
-  if (::fstatat(loaded->driveFolder.get(), loaded->hostName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+  if (::fstatat(loaded->driveFolder.get(), loaded->hostName.c_str(), &status,
+                AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISLNK(status.st_mode)) {
     loaded->link = linkTextAt(loaded->driveFolder.get(), loaded->hostName);
     std::error_code error;
@@ -210,9 +223,9 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr
     loaded->fileFolder = copyOf(loaded->driveFolder);
     loaded->fileName = loaded->hostName;
   }
-  if (loaded->fileFolder.get() < 0) return DiskStatus::NotReady;
+  if (loaded->fileFolder.get() < 0) return folder_files::statusOfFolderError(errno);
 
-  loaded->file = Descriptor(::openat(loaded->fileFolder.get(), loaded->fileName.c_str(),
+  loaded->file = Descriptor(sys::openat(loaded->fileFolder.get(), loaded->fileName.c_str(),
                                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (loaded->file.get() < 0)
     return errno == ENOENT ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
@@ -231,11 +244,12 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file, std::unique_ptr
 // disk; only then is the name looked at once more, someone else's version kept,
 // and the name given to the new file. A failure on the way leaves the old file
 // as it was and removes the temporary one.
-DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
-                                SaveReport& report) {
+DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
+                                std::string_view bytes, SaveReport& report) {
   report = {};
   auto* h = dynamic_cast<HeldFolderFile*>(held);
-  if (h == nullptr || h->drive != drive || !(h->name == file)) return replaceFile(drive, file, bytes);
+  if (h == nullptr || h->drive != drive || !(h->name == file))
+    return replaceFile(drive, file, bytes);
   report.fileName = h->hostName;
 
   // Two copies of the program never write the file at the same moment; one
@@ -251,16 +265,18 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   folder_files::removeStaleTemporaries(folderFd);
 
   struct stat current {};
-  if (::fstatat(folderFd, target.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(current.st_mode) &&
-      ::faccessat(folderFd, target.c_str(), W_OK, 0) != 0)
-    return folder_files::statusOfWriteError(errno);  // renaming would pass over a file that may not be written
+  if (::fstatat(folderFd, target.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(current.st_mode) && ::faccessat(folderFd, target.c_str(), W_OK, 0) != 0)
+    return folder_files::statusOfWriteError(
+        errno);  // renaming would pass over a file that may not be written
 
   std::string temporary;
   Descriptor output;
   for (int attempt = 0; attempt < 16 && output.get() < 0; ++attempt) {
     temporary = folder_files::temporaryName({}).string();
     // Owner only while it is written; its final mode is set before the rename.
-    output = Descriptor(::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    output = Descriptor(
+        sys::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (output.get() < 0 && errno != EEXIST) return folder_files::statusOfWriteError(errno);
   }
   if (output.get() < 0) return DiskStatus::TooManyFiles;
@@ -269,7 +285,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
     ::unlinkat(folderFd, temporary.c_str(), 0);
     return folder_files::statusOfWriteError(error);
   };
-  ::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
+  sys::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
 
   // The new file keeps the loaded one's permissions and, where allowed, owner.
   struct stat loaded {};
@@ -283,7 +299,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   }
   int error = 0;
   if (!folder_files::writeAll(output.get(), bytes, error)) return fail(error);
-  if (::fsync(output.get()) != 0) return fail(errno);
+  if (sys::fsync(output.get()) != 0) return fail(errno);
 
   Found found;
   if (const DiskStatus status = lookAtName(folderFd, target, nameChanged, h->identity, found);
@@ -300,14 +316,14 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
       return status;
     }
   }
-  if (::renameat(folderFd, temporary.c_str(), folderFd, target.c_str()) != 0) return fail(errno);
+  if (sys::renameat(folderFd, temporary.c_str(), folderFd, target.c_str()) != 0) return fail(errno);
   report.other = found.other;
 
   // From now on the file just written is held, with the shared lock; letting
   // the old descriptor go releases the lock on the file it replaced.
   struct stat written {};
   ::fstat(output.get(), &written);
-  ::flock(output.get(), LOCK_SH | LOCK_NB);
+  sys::flock(output.get(), LOCK_SH | LOCK_NB);
   h->identity = identityOf(written, bytes);
   h->file = std::move(output);
   if (nameChanged) {
@@ -317,7 +333,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   }
 
   // The rename itself must reach the disk too.
-  if (::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS) return DiskStatus::IoError;
+  if (sys::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS) return DiskStatus::IoError;
   return DiskStatus::Ok;
 }
 

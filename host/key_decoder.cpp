@@ -96,7 +96,9 @@ struct Step {
 
 Step unfinished() { return {}; }
 Step nothing(std::size_t used) { return {used, Step::Kind::Nothing, {}, Named::Up, 0}; }
-Step text(std::size_t used, std::string key) { return {used, Step::Kind::Text, std::move(key), Named::Up, 0}; }
+Step text(std::size_t used, std::string key) {
+  return {used, Step::Kind::Text, std::move(key), Named::Up, 0};
+}
 Step character(std::size_t used, char c) { return text(used, std::string(1, c)); }
 Step named(std::size_t used, Named key, int modifiers) {
   return {used, Step::Kind::Named, {}, key, modifiers & (kShift | kAlt | kCtrl)};
@@ -195,13 +197,17 @@ Step csiKey(std::string_view field, char final, std::size_t used) {
   if (!readParameters(field, values, count)) return nothing(used);
   Named key;
   if (letterKey(final, key)) return named(used, key, letterModifiers(values, count));
-  if (final == 'G') return named(used, Named::Center, letterModifiers(values, count));  // the Linux console's 5
+  if (final == 'G')
+    return named(used, Named::Center, letterModifiers(values, count));  // the Linux console's 5
   if (final == 'Z') return named(used, Named::BackTab, 0);
   if (rxvtArrow(final, key)) return named(used, key, kShift);
   int own = 0;
   if ((final == '~' || final == '^' || final == '$' || final == '@') && count >= 1 &&
       tildeKey(values[0], key, own)) {
-    int modifiers = final == '^' ? kCtrl : final == '$' ? kShift : final == '@' ? kCtrl | kShift : 0;
+    int modifiers = final == '^'   ? kCtrl
+                    : final == '$' ? kShift
+                    : final == '@' ? kCtrl | kShift
+                                   : 0;
     if (final == '~' && count == 2 && values[1] > 0) modifiers = values[1] - 1;
     return named(used, key, modifiers | own);
   }
@@ -327,7 +333,8 @@ Step decodeStep(std::string_view in, bool complete) {
   if (byte == 0x7F) return character(1, '\b');   // the Backspace key
   if (byte < 0x80) return character(1, static_cast<char>(byte));
   bool csi = false;
-  if (const std::size_t start = eightBitIntroducer(in, csi)) return controlSequence(in, start, csi, complete);
+  if (const std::size_t start = eightBitIntroducer(in, csi))
+    return controlSequence(in, start, csi, complete);
   return utf8Character(in, complete);
 }
 
@@ -341,7 +348,8 @@ Step escapeSequence(std::string_view in, bool complete) {
     if (in[2] == '[' || in[2] == 'O') {
       Step inner = controlSequence(in.substr(1), 2, in[2] == '[', complete);
       if (inner.used == 0) return unfinished();
-      if (inner.kind == Step::Kind::Named) return named(inner.used + 1, inner.named, inner.modifiers | kAlt);
+      if (inner.kind == Step::Kind::Named)
+        return named(inner.used + 1, inner.named, inner.modifiers | kAlt);
     }
     return character(1, kEsc);
   }
@@ -376,7 +384,8 @@ KeyDecoder::KeyDecoder(std::vector<EntryKey> entryKeys) {
     entry.bytes = sevenBitForm(std::move(entry.bytes));
     // A single byte is a character, and a string that does not begin with ESC
     // would hold back a typed character.
-    if (entry.bytes.size() < 2 || entry.bytes[0] != kEsc || entry.bytes.size() > kLongestSequence) continue;
+    if (entry.bytes.size() < 2 || entry.bytes[0] != kEsc || entry.bytes.size() > kLongestSequence)
+      continue;
     if (applicationKeypad(entry.bytes)) continue;
     // A key the PC keyboard lacks (Select, Find) does not take the place of one
     // the decoder knows of itself (End, Home).
@@ -430,7 +439,8 @@ std::vector<DecodedKey> KeyDecoder::drain(bool complete) {
     if (step.used == 0) break;
     at += step.used;
     if (step.kind == Step::Kind::Text) keys.push_back(std::move(step.text));
-    if (step.kind == Step::Kind::Named) keys.push_back(scanKey(scanCodeOf(step.named, step.modifiers)));
+    if (step.kind == Step::Kind::Named)
+      keys.push_back(scanKey(scanCodeOf(step.named, step.modifiers)));
   }
   held_.erase(0, at);
   return keys;

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include "host/key_source.h"
+#include "host/stop_signals.h"
+
 namespace host {
 namespace {
 
@@ -27,10 +30,12 @@ PrinterStatus writeWithin(int fd, const std::string& bytes, std::chrono::millise
       deadline = Clock::now() + limit;
       continue;
     }
+    if (pendingStopSignal() != 0) return PrinterStatus::Timeout;  // the caller throws the stop
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return printerStatusOf(errno);
     // The destination does not take more now: wait until it does, within the limit.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd device{fd, POLLOUT, 0};
     if (left.count() <= 0) return PrinterStatus::Timeout;
     const int ready = ::poll(&device, 1, static_cast<int>(left.count()));
@@ -59,6 +64,7 @@ PrinterStatus ListingPrinterPort::send(std::uint8_t byte) {
     const PrinterStatus opened = openListing(fd);
     if (opened != PrinterStatus::Ready) {
       guard_.reset();
+      throwIfStopped();  // the open gave up waiting for a device
       return opened;
     }
     fd_ = fd;
@@ -76,6 +82,7 @@ PrinterStatus ListingPrinterPort::endListing() {
   fd_ = -1;
   const PrinterStatus closed = closeListing(fd, PrinterStatus::Ready);
   guard_.reset();
+  throwIfStopped();  // the close gave up waiting for the job
   return closed;
 }
 
@@ -85,7 +92,10 @@ PrinterStatus ListingPrinterPort::writeHeld() {
   std::size_t done = 0;
   const PrinterStatus status = writeWithin(fd_, held_, timeLimit_, done);
   held_.clear();
-  return status == PrinterStatus::Ready ? status : fail(status);
+  if (status == PrinterStatus::Ready) return status;
+  const PrinterStatus failed = fail(status);
+  throwIfStopped();
+  return failed;
 }
 
 // A failed listing is closed at once: the program is about to end, and the
@@ -98,9 +108,13 @@ PrinterStatus ListingPrinterPort::fail(PrinterStatus status) {
   return closed;
 }
 
+// Never throws: it runs in a destructor, on the way out of the program.
 void ListingPrinterPort::closeAtTheEnd() {
   if (fd_ < 0) return;
-  if (writeHeld() == PrinterStatus::Ready) endListing();
+  try {
+    if (writeHeld() == PrinterStatus::Ready) endListing();
+  } catch (const StopSignal&) {
+  }
 }
 
 }  // namespace host

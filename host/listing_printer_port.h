@@ -4,7 +4,9 @@
 // it when it ends, so that each listing is one job and a file deleted or
 // rotated between two listings is made anew. A line is held until its LF and
 // written with one system call, within the time limit, so lines already sent
-// stay printed when a later one fails.
+// stay printed when a later one fails. A wait for the destination gives up
+// when the program is told to stop: the listing is closed (a print command
+// that takes nothing is ended) and host::StopSignal thrown.
 
 #include <chrono>
 #include <optional>
@@ -29,7 +31,8 @@ class ListingPrinterPort : public PrinterPort {
   // descriptor to write to.
   virtual PrinterStatus openListing(int& fd) = 0;
   // Closes the descriptor of the listing. status: Ready when every byte went
-  // out, else the failure met; the answer is the listing's final status.
+  // out, else the failure met; the answer is the listing's final status. A
+  // wait in it gives up at a stop (host::pendingStopSignal).
   virtual PrinterStatus closeListing(int fd, PrinterStatus status) = 0;
   // The bytes of one held line as the destination takes them.
   virtual void encode(std::string& line) const { (void)line; }

@@ -50,7 +50,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     std::optional<std::string_view> value;
-    if (const auto equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+    if (const auto equals = argument.find('=');
+        argument.starts_with("--") && equals != argument.npos) {
       value = argument.substr(equals + 1);
       argument = argument.substr(0, equals);
     }
@@ -58,7 +59,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
                             argument == "--print-command" || argument == "--print-encoding";
     if (!takesValue && value) return {std::nullopt, std::string(argument) + " takes no value"};
     if (takesValue && !value) {
-      if (i + 1 >= arguments.size()) return {std::nullopt, std::string(argument) + " needs a value"};
+      if (i + 1 >= arguments.size())
+        return {std::nullopt, std::string(argument) + " needs a value"};
       value = arguments[++i];
     }
     if (argument == "--help" || argument == "-h") {
@@ -85,7 +87,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
       else if (*value == "cp437" || *value == "CP437")
         options.printEncoding = Options::PrintEncoding::Cp437;
       else
-        return {std::nullopt, "--print-encoding is utf-8 or cp437, not \"" + std::string(*value) + "\""};
+        return {std::nullopt,
+                "--print-encoding is utf-8 or cp437, not \"" + std::string(*value) + "\""};
     } else {
       return {std::nullopt, "unknown argument \"" + std::string(arguments[i]) + "\""};
     }
@@ -105,7 +108,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 
 std::string usageText() {
   return "usage: oac [--drive L=DIR]... [--printer PATH|none]\n"
-         "       oac [--drive L=DIR]... --print-command \"CMD ARGS...\" [--print-encoding utf-8|cp437]\n"
+         "       oac [--drive L=DIR]... --print-command \"CMD ARGS...\" [--print-encoding "
+         "utf-8|cp437]\n"
          "       oac COMMAND [options] ARGS    (export, import, list, check)\n"
          "       oac --help | --version\n"
          "\n"

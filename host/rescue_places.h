@@ -10,6 +10,7 @@ namespace host {
 
 // $XDG_STATE_HOME/oac (or ~/.local/state/oac), then the working folder, then
 // $TMPDIR (or /tmp). Settings that are not absolute paths are passed over.
-std::vector<std::filesystem::path> rescueFallbackFolders(const std::filesystem::path& workingFolder);
+std::vector<std::filesystem::path> rescueFallbackFolders(
+    const std::filesystem::path& workingFolder);
 
 }  // namespace host

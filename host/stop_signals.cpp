@@ -1,6 +1,7 @@
 #include "host/stop_signals.h"
 
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@ namespace {
 // What the handlers share with the program: the note of a stop, and the write
 // end of the pipe that wakes the key wait. A handler forces these to be globals.
 volatile sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t stopTakenUp = 0;
 volatile sig_atomic_t wakeWrite = -1;
 
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
@@ -28,7 +30,8 @@ void onStop(int signal) {
 // the kernel in the name of this process: the write returns its error. Sent by
 // another process, it is a stop.
 void onWriteSignal(int signal, siginfo_t* info, void*) {
-  const bool sent = info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+  const bool sent =
+      info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
   if (sent && info->si_pid != ::getpid()) onStop(signal);
 }
 
@@ -65,16 +68,31 @@ void catchStopSignals() {
 }
 
 void releaseStopSignals() {
+  const itimerval off{};
+  if (stopTakenUp) ::setitimer(ITIMER_REAL, &off, nullptr);
   forEachStopSignal([](int signal) { ::signal(signal, SIG_DFL); });
   ignoreWriteSignals();
   stopSignal = 0;
+  stopTakenUp = 0;
 }
 
 int pendingStopSignal() { return stopSignal; }
 
+bool stopCutsCallsShort() { return stopSignal && !stopTakenUp; }
+
 void throwIfStopped() {
-  if (const int signal = stopSignal) throw StopSignal{signal};
+  if (stopCutsCallsShort()) throw StopSignal{stopSignal};
 }
+
+void takeUpStop() {
+  if (stopTakenUp) return;
+  stopTakenUp = 1;
+  // SIGALRM is a stop signal itself: its handler keeps the first signal's note.
+  const itimerval everyTenth{{0, 100'000}, {0, 100'000}};
+  ::setitimer(ITIMER_REAL, &everyTenth, nullptr);
+}
+
+bool rescuingAfterStop() { return stopSignal && stopTakenUp; }
 
 void setWakeDescriptor(int fd) { wakeWrite = fd; }
 

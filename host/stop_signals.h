@@ -21,8 +21,17 @@ void releaseStopSignals();
 
 // The first stop signal that arrived, or 0.
 int pendingStopSignal();
-// Throws host::StopSignal when a stop signal arrived.
+// A stop signal arrived and the program has not taken it up yet: an
+// interrupted call is not taken again, a loop that waits gives up.
+bool stopCutsCallsShort();
+// Throws host::StopSignal when stopCutsCallsShort().
 void throwIfStopped();
+// The program ends the way the stop asks, writing the rescue first: from now
+// on calls are taken again when interrupted, but none may wait long. A timer
+// interrupts a call that blocks, every tenth of a second, until the end.
+void takeUpStop();
+// A stop was taken up: the calls of the rescue wait this long at most.
+bool rescuingAfterStop();
 
 // The file descriptor a handler writes one byte to, waking the key wait (-1:
 // none). Async-signal-safe to use from a handler through wakeKeyWait.

@@ -36,13 +36,15 @@ namespace {
 // What the strings that enter and leave the alternate screen may hold when
 // they do nothing else: the switch itself and the saving of the window title.
 constexpr std::string_view kAlternateScreenPieces[] = {
-    "\x1b[?1049h", "\x1b[?1049l", "\x1b[?1047h", "\x1b[?1047l", "\x1b[?47h", "\x1b[?47l", "\x1b[22;0;0t", "\x1b[23;0;0t",
+    "\x1b[?1049h", "\x1b[?1049l", "\x1b[?1047h",  "\x1b[?1047l",
+    "\x1b[?47h",   "\x1b[?47l",   "\x1b[22;0;0t", "\x1b[23;0;0t",
 };
 
 bool onlyAlternateScreen(std::string_view text) {
   while (!text.empty()) {
-    const auto piece = std::find_if(std::begin(kAlternateScreenPieces), std::end(kAlternateScreenPieces),
-                                    [&](std::string_view p) { return text.starts_with(p); });
+    const auto piece =
+        std::find_if(std::begin(kAlternateScreenPieces), std::end(kAlternateScreenPieces),
+                     [&](std::string_view p) { return text.starts_with(p); });
     if (piece == std::end(kAlternateScreenPieces)) return false;
     text.remove_prefix(piece->size());
   }
@@ -73,7 +75,8 @@ std::string caughtOutput(const std::function<void()>& setUp) {
   std::string bytes;
   char buffer[4096];
   ssize_t n = 0;
-  while ((n = ::read(caught[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(caught[0], buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<std::size_t>(n));
   ::close(caught[0]);
   return bytes;
 }
@@ -234,7 +237,9 @@ void Terminal::restore() {
   forgetShellModes();
 }
 
-void Terminal::present(const ScreenCells& cells, CursorState cursor) { output_.present(cells, cursor); }
+void Terminal::present(const ScreenCells& cells, CursorState cursor) {
+  output_.present(cells, cursor);
+}
 
 void Terminal::outputProgress(const ScreenCells& cells, CursorState cursor) {
   output_.outputProgress(cells, cursor);

@@ -27,7 +27,8 @@ std::chrono::milliseconds escapeDelayFrom(const char* text) {
   if (text) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && value > 0 && value <= 10000) return std::chrono::milliseconds(value);
+    if (end != text && *end == '\0' && value > 0 && value <= 10000)
+      return std::chrono::milliseconds(value);
   }
   return kDefaultEscapeDelay;
 }
@@ -55,7 +56,8 @@ void TerminalInput::takeKeys(const std::vector<DecodedKey>& keys, bool lineTyped
 }
 
 void TerminalInput::resolveEscapeDelay(bool lineTyped) {
-  if (decoder_.pending() && Clock::now() - lastByte_ >= escapeDelay_) takeKeys(decoder_.timeout(), lineTyped);
+  if (decoder_.pending() && Clock::now() - lastByte_ >= escapeDelay_)
+    takeKeys(decoder_.timeout(), lineTyped);
 }
 
 // Waits up to timeoutMs (-1: without end) for bytes from the keyboard or a
@@ -95,8 +97,8 @@ std::optional<std::string> TerminalInput::takeKey(bool lineTyped) {
 void TerminalInput::wait(bool lineTyped) {
   int timeoutMs = -1;
   if (decoder_.pending()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(escapeDelay_ - (Clock::now() - lastByte_));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        escapeDelay_ - (Clock::now() - lastByte_));
     timeoutMs = static_cast<int>(std::max<long long>(left.count(), 1));
   }
   read(timeoutMs, lineTyped);

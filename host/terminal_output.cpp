@@ -41,10 +41,12 @@ void terminal_internal::writeAll(std::string_view bytes) {
 
 void TerminalOutput::chooseGlyphs() {
   for (int code = 0; code < 256; ++code) {
-    wchar_t glyph = code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    wchar_t glyph =
+        code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
-    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1) glyph = L'?';
+    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1)
+      glyph = L'?';
     glyphs_[code] = glyph;
   }
 }
@@ -66,7 +68,9 @@ void TerminalOutput::present(const ScreenCells& cells, CursorState cursor) {
 // Long output shows a frame once it has run for the interval since the key
 // that started it, or since the last frame; output shorter than that shows
 // only the frame of the next key wait.
-bool TerminalOutput::progressDue() const { return Clock::now() - progressFrom_ >= kProgressInterval; }
+bool TerminalOutput::progressDue() const {
+  return Clock::now() - progressFrom_ >= kProgressInterval;
+}
 
 void TerminalOutput::outputProgress(const ScreenCells& cells, CursorState cursor) {
   if (!progressDue()) return;
@@ -99,14 +103,15 @@ void TerminalOutput::show() {
 }
 
 void TerminalOutput::drawCells() {
-  forEachChangedCell(wanted_, shown_, shownValid_, std::min(LINES, kScreenRows), [&](int row, int column) {
-    const std::uint8_t code = wanted_[row][column];
-    const wchar_t text[2] = {glyphs_[code], L'\0'};
-    cchar_t cell;
-    setcchar(&cell, text, A_NORMAL, 0, nullptr);
-    mvwadd_wch(stdscr, row, column, &cell);  // the last corner may answer ERR; it is drawn
-    shown_[row][column] = code;
-  });
+  forEachChangedCell(
+      wanted_, shown_, shownValid_, std::min(LINES, kScreenRows), [&](int row, int column) {
+        const std::uint8_t code = wanted_[row][column];
+        const wchar_t text[2] = {glyphs_[code], L'\0'};
+        cchar_t cell;
+        setcchar(&cell, text, A_NORMAL, 0, nullptr);
+        mvwadd_wch(stdscr, row, column, &cell);  // the last corner may answer ERR; it is drawn
+        shown_[row][column] = code;
+      });
   shownValid_ = true;
 }
 
@@ -155,7 +160,9 @@ void TerminalOutput::forgetCursor() {
   shownShape_ = CursorShape::Hidden;
 }
 
-int TerminalOutput::rowBelowShown() const { return host::rowBelowShown(tooSmall_, wanted_, wantedCursor_); }
+int TerminalOutput::rowBelowShown() const {
+  return host::rowBelowShown(tooSmall_, wanted_, wantedCursor_);
+}
 
 void TerminalOutput::giveBack() {
   const int below = rowBelowShown();

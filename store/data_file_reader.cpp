@@ -188,10 +188,12 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
   return record;
 }
 
-std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord) {
+std::vector<Record> readRecords(DataFileReader& reader,
+                                const std::function<void()>& afterEachRecord) {
   std::vector<Record> records;
   while (!reader.atEndOfData()) {
-    if (records.size() == static_cast<std::size_t>(kTableRows)) reportFailure(FailureCode::TooManyRecords);
+    if (records.size() == static_cast<std::size_t>(kTableRows))
+      reportFailure(FailureCode::TooManyRecords);
     records.push_back(readRecord(reader));
     if (afterEachRecord) afterEachRecord();
   }
@@ -215,7 +217,8 @@ void loadRecords(Program& program) {
   if (!file) reportFailure(FailureCode::BadFileNumber);
   std::unique_ptr<host::FileReader> opened;
   std::unique_ptr<host::HeldFile> held;
-  if (const auto status = program.disk.loadFile(file->drive, file->name, opened, held); status != host::DiskStatus::Ok)
+  if (const auto status = program.disk.loadFile(file->drive, file->name, opened, held);
+      status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
   // Every record of the file is read before any row of the tables changes: a
   // file that fails part-way, or holds more records than the tables, leaves them
@@ -225,7 +228,8 @@ void loadRecords(Program& program) {
     showWaitScreen(program.console);
     program.console.outputProgress();
   });
-  if (const auto status = opened->finish(); status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
+  if (const auto status = opened->finish(); status != host::DiskStatus::Ok)
+    reportFailure(failureCodeOf(status));
   opened.reset();  // closed before the tables change
 
   placeLoadedRecords(program.tables, std::move(records));

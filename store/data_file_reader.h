@@ -84,7 +84,8 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr
 
 // Every record up to the end of the data; afterEachRecord runs once per record
 // read. More records than the tables hold is the failure "TOO MANY RECORDS".
-std::vector<Record> readRecords(DataFileReader& reader, const std::function<void()>& afterEachRecord = {});
+std::vector<Record> readRecords(DataFileReader& reader,
+                                const std::function<void()>& afterEachRecord = {});
 
 // The records of a load over the tables from row 1: entry, sorted and result
 // tables alike; the rows after the last record keep what they hold. The

@@ -54,7 +54,8 @@ void saveRecords(Program& program) {
 
   // The old file stays as it was until the new content is safely on the disk;
   // a version that someone else saved meanwhile is kept beside it.
-  host::HeldFile* held = program.loadedDataPath == program.dataPath ? program.heldFile.get() : nullptr;
+  host::HeldFile* held =
+      program.loadedDataPath == program.dataPath ? program.heldFile.get() : nullptr;
   host::SaveReport report;
   if (const auto status = program.disk.saveFile(held, file->drive, file->name, bytes, report);
       status != host::DiskStatus::Ok)

@@ -301,11 +301,13 @@ TEST(AddRecords, ANumberWhoseSavedTextOverflowsIsTypedAgain) {
 
 TEST(AddRecords, TheRecordsTypedAreSavedInOrder) {
   TestProgram t;
-  const std::string keys = "1" + typedRecord("Z", "-3", ".5") + typedRecord("B", "12345678", "0") + "ZZZ\r";
-  ASSERT_EQ(testing::visitThenSave(t, testing::savedFileOf(savedLinesOf("M", "2", "1")), keys), Ending::NormalEnd);
+  const std::string keys =
+      "1" + typedRecord("Z", "-3", ".5") + typedRecord("B", "12345678", "0") + "ZZZ\r";
+  ASSERT_EQ(testing::visitThenSave(t, testing::savedFileOf(savedLinesOf("M", "2", "1")), keys),
+            Ending::NormalEnd);
   EXPECT_EQ(t.folder.read(testing::kVisitFile),
-            testing::savedFileOf(savedLinesOf("B", "1.234568E+07", "0") + savedLinesOf("M", "2", "1") +
-                                 savedLinesOf("Z", "-3", ".5")));
+            testing::savedFileOf(savedLinesOf("B", "1.234568E+07", "0") +
+                                 savedLinesOf("M", "2", "1") + savedLinesOf("Z", "-3", ".5")));
 }
 
 // W-100 .. W-299 are in OAC order already, so the file that holds them is also
@@ -331,7 +333,8 @@ TEST(AddRecords, TheRefusalAtRowTwoHundredAndOneSavesExactlyTheTwoHundredRecords
   };
   for (const CapacityCase& c : cases) {
     TestProgram t;
-    ASSERT_EQ(testing::visitThenSave(t, testing::numberedFile(c.loaded, 100), "1" + c.keys), Ending::NormalEnd)
+    ASSERT_EQ(testing::visitThenSave(t, testing::numberedFile(c.loaded, 100), "1" + c.keys),
+              Ending::NormalEnd)
         << c.what;
     EXPECT_EQ(t.folder.read(testing::kVisitFile), c.saved) << c.what;
   }
@@ -357,11 +360,14 @@ TEST(AddRecords, AfterRefusedAnswersTheSaveHoldsTheAcceptedOnes) {
   for (const RefusedAnswerCase& c : cases) {
     std::vector<std::string> answers = testing::entryAnswersOf("A");
     if (c.accepted) answers[c.prompt] = c.accepted;
-    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(c.prompt), c.refused.begin(), c.refused.end());
+    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(c.prompt), c.refused.begin(),
+                   c.refused.end());
     TestProgram t;
-    ASSERT_EQ(testing::visitThenSave(t, "", "1" + testing::keysOfLines(answers) + "ZZZ\r"), Ending::NormalEnd)
+    ASSERT_EQ(testing::visitThenSave(t, "", "1" + testing::keysOfLines(answers) + "ZZZ\r"),
+              Ending::NormalEnd)
         << c.refused.front();
-    EXPECT_EQ(t.folder.read(testing::kVisitFile), testing::savedFileOf(savedLinesOf("A", c.savedGross, c.savedNet)))
+    EXPECT_EQ(t.folder.read(testing::kVisitFile),
+              testing::savedFileOf(savedLinesOf("A", c.savedGross, c.savedNet)))
         << c.refused.front();
   }
 }

@@ -84,7 +84,8 @@ TEST(Alphabetize, OrdersByCharacterCodesFromTheFirst) {
       {{"R", "Q", "P"}, {"P", "Q", "R"}},
       {{"Q"}, {"Q"}},
       // At or above "ZZZ": placed like any other OAC.
-      {{"abc", "ZZZA", "M", "zz", "\x80", "[", "ZZ"}, {"M", "ZZ", "ZZZA", "[", "abc", "zz", "\x80"}},
+      {{"abc", "ZZZA", "M", "zz", "\x80", "[", "ZZ"},
+       {"M", "ZZ", "ZZZA", "[", "abc", "zz", "\x80"}},
   };
   for (const OrderCase& c : cases) EXPECT_EQ(sortedOacs(c.entered), c.sorted);
 }
@@ -145,7 +146,8 @@ TEST(Alphabetize, ManyRecordsOfOneOacKeepTheirEntryOrder) {
   // recordOf(oac, row) carries the entry row in grossMiles.
   std::vector<double> dupRows;
   for (int row = 1; row <= tables.recordCount; ++row)
-    if (tables.sortedTable[row].oac == "DUP") dupRows.push_back(tables.sortedTable[row].grossMiles.value());
+    if (tables.sortedTable[row].oac == "DUP")
+      dupRows.push_back(tables.sortedTable[row].grossMiles.value());
   ASSERT_EQ(dupRows.size(), 50u);
   for (std::size_t i = 0; i < dupRows.size(); ++i) EXPECT_EQ(dupRows[i], 1 + 3.0 * i) << i;
 }
@@ -177,9 +179,11 @@ TEST(Alphabetize, RecordsAlreadyInOrderAreNoChange) {
 TEST(Alphabetize, ThreeRecordsTypedInASessionAreSavedInOacOrder) {
   TestProgram t;
   // The gross miles tell the order typed.
-  const std::string keys = "1" + typedRecord("X", "1") + typedRecord("P", "2") + typedRecord("T", "3") + "ZZZ\r";
+  const std::string keys =
+      "1" + typedRecord("X", "1") + typedRecord("P", "2") + typedRecord("T", "3") + "ZZZ\r";
   ASSERT_EQ(testing::visitThenSave(t, "", keys), Ending::NormalEnd);
-  EXPECT_EQ(t.folder.read(testing::kVisitFile), testing::readFixture("x_p_t_typed_saved_as_p_t_x.oac"));
+  EXPECT_EQ(t.folder.read(testing::kVisitFile),
+            testing::readFixture("x_p_t_typed_saved_as_p_t_x.oac"));
 }
 
 struct SavedOrderCase {
@@ -218,14 +222,17 @@ TEST(Alphabetize, EveryRecordIsSavedOnceInCodeOrder) {
   };
   for (const SavedOrderCase& c : cases) {
     std::string file;
-    for (std::size_t i = 0; i < c.loaded.size(); ++i) file += savedLinesOf(c.loaded[i], std::to_string(i + 1));
+    for (std::size_t i = 0; i < c.loaded.size(); ++i)
+      file += savedLinesOf(c.loaded[i], std::to_string(i + 1));
     std::string keys = "1";
     for (std::size_t i = 0; i < c.typed.size(); ++i)
       keys += typedRecord(c.typed[i], std::to_string(c.loaded.size() + i + 1));
     TestProgram t;
-    ASSERT_EQ(testing::visitThenSave(t, testing::savedFileOf(file), keys + "ZZZ\r"), Ending::NormalEnd)
+    ASSERT_EQ(testing::visitThenSave(t, testing::savedFileOf(file), keys + "ZZZ\r"),
+              Ending::NormalEnd)
         << ::testing::PrintToString(c.saved);
-    EXPECT_EQ(t.folder.read(testing::kVisitFile), expectedSave(c)) << ::testing::PrintToString(c.saved);
+    EXPECT_EQ(t.folder.read(testing::kVisitFile), expectedSave(c))
+        << ::testing::PrintToString(c.saved);
   }
 }
 

@@ -43,7 +43,8 @@ const std::string kRemovedLine = "FILE REMOVED BY SOMEONE ELSE: WRITTEN AGAIN AS
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -107,7 +108,8 @@ TEST(ChangedFileSave, AnotherVersionIsKeptAsTheirsAndTheRecordsAreWritten) {
     ASSERT_EQ(loaded.save("x"), Ending::Returned);
     EXPECT_EQ(loaded.test.folder.read("WELLS.OAC"), kOurs);
     EXPECT_EQ(loaded.test.folder.read("WELLS.OAC.theirs"), before);
-    EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"WELLS.OAC", "WELLS.OAC.theirs"}));
+    EXPECT_EQ(namesIn(loaded.test.folder.path()),
+              (std::set<std::string>{"WELLS.OAC", "WELLS.OAC.theirs"}));
     EXPECT_EQ(loaded.firstRow(), kChangedLine + "WELLS.OAC.theirs");
     EXPECT_EQ(loaded.test.keys.remaining(), 0u);
     EXPECT_FALSE(loaded.test.program.unsavedChanges);
@@ -141,7 +143,8 @@ TEST(ChangedFileSave, AnEarlierTheirsFileIsNeverWrittenOver) {
 TEST(ChangedFileSave, AnOtherVersionThatCannotBeKeptIsNotWrittenOver) {
   LoadedProgram loaded;
   loaded.test.folder.write("WELLS.OAC.theirs", "0");
-  for (int n = 1; n < 1000; ++n) loaded.test.folder.write("WELLS.OAC.theirs." + std::to_string(n), "n");
+  for (int n = 1; n < 1000; ++n)
+    loaded.test.folder.write("WELLS.OAC.theirs." + std::to_string(n), "n");
   rewriteInPlace(loaded.path("WELLS.OAC"), kTheirs);
   ASSERT_EQ(loaded.save("x"), Ending::Failure);
   EXPECT_EQ(loaded.test.failure->code, FailureCode::TooManyFiles);
@@ -211,7 +214,8 @@ TEST(ChangedFileSave, TheHostNameOfTheLoadedFileIsKeptAndNamed) {
   LoadedProgram loaded("wells.oac");
   rewriteInPlace(loaded.path("wells.oac"), kTheirs);
   ASSERT_EQ(loaded.save("x"), Ending::Returned);
-  EXPECT_EQ(namesIn(loaded.test.folder.path()), (std::set<std::string>{"wells.oac", "wells.oac.theirs"}));
+  EXPECT_EQ(namesIn(loaded.test.folder.path()),
+            (std::set<std::string>{"wells.oac", "wells.oac.theirs"}));
   EXPECT_EQ(loaded.test.folder.read("wells.oac"), kOurs);
   EXPECT_EQ(loaded.firstRow(), kChangedLine + "wells.oac.theirs");
 }
@@ -354,7 +358,8 @@ TEST(ChangedFileSave, ALinkPointedElsewhereSinceTheLoadIsNotFollowed) {
   EXPECT_EQ(linked.shared.read("wells.oac"), kLoaded);
   EXPECT_FALSE(fs::is_symlink(name));
   EXPECT_EQ(linked.test.folder.read("WELLS.OAC"), kOurs);
-  EXPECT_EQ(fs::read_symlink(linked.test.folder.path() / "WELLS.OAC.theirs"), linked.shared.path() / "PRECIOUS");
+  EXPECT_EQ(fs::read_symlink(linked.test.folder.path() / "WELLS.OAC.theirs"),
+            linked.shared.path() / "PRECIOUS");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/command_printer_port.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/list_all_records.h"
@@ -18,7 +20,9 @@
 #include "console/failures.h"
 #include "console/print_statement.h"
 #include "host/folder_disk.h"
+#include "host/key_source.h"
 #include "host/print_encoding.h"
+#include "host/stop_signals.h"
 #include "store/program.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
@@ -89,14 +93,16 @@ TEST(CommandPrinterPort, ALongListingGoesThroughWhole) {
   const auto out = folder.path() / "out";
   CommandPrinterPort port({"tee", out.string()}, CommandPrinterPort::Encoding::Cp437);
   std::string listing;
-  for (int line = 0; line < 5000; ++line) listing += "LINE " + std::to_string(line) + " " + std::string(60, 'X') + "\r\n";
+  for (int line = 0; line < 5000; ++line)
+    listing += "LINE " + std::to_string(line) + " " + std::string(60, 'X') + "\r\n";
   EXPECT_EQ(printListing(port, listing), PrinterStatus::Ready);
   EXPECT_EQ(folder.read("out"), listing);
 }
 
 TEST(CommandPrinterPort, Utf8TextWithLfOrTheRawBytes) {
   const std::string printed = "CA\x87ON\r\n\x82\r\n";
-  for (const auto encoding : {CommandPrinterPort::Encoding::Utf8, CommandPrinterPort::Encoding::Cp437}) {
+  for (const auto encoding :
+       {CommandPrinterPort::Encoding::Utf8, CommandPrinterPort::Encoding::Cp437}) {
     testing::TempFolder folder;
     CommandPrinterPort port({"tee", (folder.path() / "out").string()}, encoding);
     EXPECT_EQ(printListing(port, printed), PrinterStatus::Ready);
@@ -117,23 +123,32 @@ TEST(CommandPrinterPort, EachOutcomeOfTheCommandIsAPrinterStatus) {
   testing::TempFolder folder;
   const auto notExecutable = folder.path() / "lp";
   folder.write("lp", "#!/bin/sh\ncat\n");
-  std::filesystem::permissions(notExecutable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      notExecutable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const OutcomeCase cases[] = {
       {"not existing", {"oac-test-no-such-command"}, PrinterStatus::NoPort, "cannot be started"},
       {"no such path", {"/nonexistent/lp"}, PrinterStatus::NoPort, "No such file or directory"},
       {"not executable", {notExecutable.string()}, PrinterStatus::NoPort, "Permission denied"},
-      {"reads everything, exits 1", {"sh", "-c", "cat >/dev/null; echo 'lp: no queue' >&2; exit 1"},
-       PrinterStatus::Fault, "exit status 1: lp: no queue"},
-      {"exits at once without reading", {"sh", "-c", "exit 0"}, PrinterStatus::Fault, "print command"},
+      {"reads everything, exits 1",
+       {"sh", "-c", "cat >/dev/null; echo 'lp: no queue' >&2; exit 1"},
+       PrinterStatus::Fault,
+       "exit status 1: lp: no queue"},
+      {"exits at once without reading",
+       {"sh", "-c", "exit 0"},
+       PrinterStatus::Fault,
+       "print command"},
       {"killed", {"sh", "-c", "cat >/dev/null; kill -9 $$"}, PrinterStatus::Fault, "signal 9"},
       {"never reads", {"sleep", "30"}, PrinterStatus::Timeout, "took nothing for 0.3 s"},
-      {"reads everything, never ends", {"sh", "-c", "cat >/dev/null; exec sleep 30"}, PrinterStatus::Timeout,
+      {"reads everything, never ends",
+       {"sh", "-c", "cat >/dev/null; exec sleep 30"},
+       PrinterStatus::Timeout,
        "did not end"},
   };
   for (const OutcomeCase& c : cases) {
     CommandPrinterPort port(c.command, CommandPrinterPort::Encoding::Utf8, kShortLimit);
     EXPECT_EQ(printListing(port, "LINE\r\nLINE\r\n"), c.status) << c.name;
-    EXPECT_NE(port.failureDetail().find(c.detail), std::string::npos) << c.name << ": " << port.failureDetail();
+    EXPECT_NE(port.failureDetail().find(c.detail), std::string::npos)
+        << c.name << ": " << port.failureDetail();
   }
 }
 
@@ -155,7 +170,8 @@ TEST(CommandPrinterPort, EveryCommandIsReapedNeverLeftAZombie) {
   const Words commands[] = {{"true"}, {"false"}, {"cat"}, {"sleep", "30"}};
   for (const Words& command : commands) {
     testing::TempFolder folder;
-    Words recorded = {"sh", "-c", "echo $$ > \"$0\"; exec \"$@\"", (folder.path() / "pid").string()};
+    Words recorded = {"sh", "-c", "echo $$ > \"$0\"; exec \"$@\"",
+                      (folder.path() / "pid").string()};
     recorded.insert(recorded.end(), command.begin(), command.end());
     {
       CommandPrinterPort port(recorded, CommandPrinterPort::Encoding::Cp437, kShortLimit);
@@ -176,16 +192,21 @@ TEST(CommandPrinterPort, AListingLeftOpenAtTheEndIsClosedAndWaitedFor) {
   EXPECT_EQ(jobs(folder), std::vector<std::string>{"HALF\r\nA LI"});
 }
 
-// Its output is thrown away and its errors kept: neither reaches the terminal.
+// Its output is thrown away and its errors kept, and it runs in a session of
+// its own, without the terminal: nothing it writes reaches the screen.
 TEST(CommandPrinterPort, TheCommandsOutputAndErrorsAreNotTheTerminal) {
   testing::TempFolder folder;
-  CommandPrinterPort port({"sh", "-c", "cat >/dev/null; o=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$o\" > \"$0\"",
-                           (folder.path() / "where").string()},
-                          CommandPrinterPort::Encoding::Utf8);
+  CommandPrinterPort port(
+      {"sh", "-c",
+       "cat >/dev/null; o=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$o\" > \"$0\"; "
+       "read -r _ _ _ _ _ session _ < /proc/$$/stat; [ \"$session\" = $$ ] && echo own >> \"$0\"",
+       (folder.path() / "where").string()},
+      CommandPrinterPort::Encoding::Utf8);
   EXPECT_EQ(printListing(port, "LINE\r\n"), PrinterStatus::Ready);
   const std::string where = folder.read("where");
   EXPECT_TRUE(where.starts_with("/dev/null\n")) << where;
   EXPECT_NE(where.find("memfd:"), std::string::npos) << where;
+  EXPECT_TRUE(where.ends_with("\nown\n")) << "not a session of its own: " << where;
 }
 
 // The program ignores SIGPIPE for itself; the command must not inherit that.
@@ -195,7 +216,8 @@ TEST(CommandPrinterPort, TheCommandStartsWithNoSignalIgnoredOrHeld) {
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGPIPE, &ignore, &old), 0);
   CommandPrinterPort port(
-      {"sh", "-c", "cat >/dev/null; exec grep -E '^Sig(Ign|Blk)' /proc/self/status > \"$0\"", (folder.path() / "sig").string()},
+      {"sh", "-c", "cat >/dev/null; exec grep -E '^Sig(Ign|Blk)' /proc/self/status > \"$0\"",
+       (folder.path() / "sig").string()},
       CommandPrinterPort::Encoding::Utf8);
   EXPECT_EQ(printListing(port, "LINE\r\n"), PrinterStatus::Ready);
   sigaction(SIGPIPE, &old, nullptr);
@@ -204,8 +226,55 @@ TEST(CommandPrinterPort, TheCommandStartsWithNoSignalIgnoredOrHeld) {
   for (const char* mask : {"SigBlk:", "SigIgn:"}) {
     const auto at = signals.find(mask);
     ASSERT_NE(at, std::string::npos) << signals;
-    const unsigned long long bits = std::stoull(signals.substr(at + std::strlen(mask)), nullptr, 16);
+    const unsigned long long bits =
+        std::stoull(signals.substr(at + std::strlen(mask)), nullptr, 16);
     EXPECT_EQ(bits & (1ull << 12), 0u) << mask << signals;
+  }
+}
+
+// A stop from outside (SIGTERM) while the port waits for a command that takes
+// nothing or does not end: the wait gives up at once, the command is ended
+// and reaped, and the stop goes on to the program's end.
+TEST(CommandPrinterPort, AStopWhileWaitingForTheCommandEndsTheWaitAndTheCommand) {
+  struct StopCase {
+    const char* name;
+    const char* script;
+    std::size_t lines;  // 2000 lines fill the pipe: the wait is in the write
+  };
+  const StopCase cases[] = {
+      {"never reads, the listing fits the pipe", "exec sleep 30", 1},
+      {"never reads, the listing fills the pipe", "exec sleep 30", 2000},
+      {"reads everything, never ends", "cat >/dev/null; exec sleep 30", 1},
+  };
+  for (const StopCase& c : cases) {
+    testing::TempFolder folder;
+    host::catchStopSignals();
+    CommandPrinterPort port({"sh", "-c", std::string("echo $$ > \"$0\"; ") + c.script,
+                             (folder.path() / "pid").string()},
+                            CommandPrinterPort::Encoding::Cp437, std::chrono::seconds(20));
+    std::thread outside([] {
+      std::this_thread::sleep_for(200ms);
+      // Blocked here, so that the waiting thread takes it, as the program's one thread would.
+      sigset_t term;
+      sigemptyset(&term);
+      sigaddset(&term, SIGTERM);
+      pthread_sigmask(SIG_BLOCK, &term, nullptr);
+      ::kill(::getpid(), SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      for (std::size_t line = 0; line < c.lines; ++line)
+        sendAll(port, std::string(78, 'X') + "\r\n");
+      port.endListing();
+      ADD_FAILURE() << c.name << ": no stop";
+    } catch (const host::StopSignal& stop) {
+      EXPECT_EQ(stop.signal, SIGTERM) << c.name;
+    }
+    outside.join();
+    host::releaseStopSignals();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.name;
+    EXPECT_TRUE(gone(folder, "pid")) << c.name;
+    EXPECT_EQ(port.failureDetail(), "") << c.name;
   }
 }
 
@@ -228,7 +297,8 @@ TEST(CommandPrinterPort, KeyFourPrintsTheListingAsUtf8Text) {
   CommandProgram t({"tee", (out.path() / "job").string()}, CommandPrinterPort::Encoding::Utf8);
   testing::putRecords(t.program, {testing::recordA100()});
   listAllRecords(t.program, Destination::Printer);
-  EXPECT_EQ(out.read("job"), host::printerBytesAsUtf8(testing::readFixture("one_record_listing.prn")));
+  EXPECT_EQ(out.read("job"),
+            host::printerBytesAsUtf8(testing::readFixture("one_record_listing.prn")));
   EXPECT_EQ(out.read("job").find('\r'), std::string::npos);
 }
 

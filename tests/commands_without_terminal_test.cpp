@@ -28,7 +28,8 @@ Shell shell(const std::string& arguments) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   char block[4096];
-  while (const std::size_t got = std::fread(block, 1, sizeof block, pipe)) result.out.append(block, got);
+  while (const std::size_t got = std::fread(block, 1, sizeof block, pipe))
+    result.out.append(block, got);
   const int status = ::pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
@@ -37,14 +38,16 @@ Shell shell(const std::string& arguments) {
 TEST(CommandsWithoutTerminal, TheBinaryExportsWithNoTerminal) {
   const Shell run = shell("export " + testing::fixturePath("one_record.oac") + " 2>&1");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET MILES,FOLD/TYPE,YEAR SHOT,WATTI BASE,TUBE FILE\r\n"
-            "OAC-1,COUNTY A,ST,BASIN A,PROSPECT A,OWNER A,12.5,10,2D,1981,W-1,T-1\r\n");
+  EXPECT_EQ(run.out, "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET MILES,FOLD/TYPE,YEAR "
+                     "SHOT,WATTI BASE,TUBE FILE\r\n"
+                     "OAC-1,COUNTY A,ST,BASIN A,PROSPECT A,OWNER A,12.5,10,2D,1981,W-1,T-1\r\n");
   const Shell json = shell("export --format=json " + testing::fixturePath("one_record.oac"));
-  EXPECT_EQ(json.out,
-            "[\n  {\"OAC\": \"OAC-1\", \"COUNTY\": \"COUNTY A\", \"STATE\": \"ST\", \"BASIN\": \"BASIN A\", "
-            "\"PROSPECT\": \"PROSPECT A\", \"OWNER\": \"OWNER A\", \"GROSS MILES\": 12.5, \"NET MILES\": 10, "
-            "\"FOLD/TYPE\": \"2D\", \"YEAR SHOT\": \"1981\", \"WATTI BASE\": \"W-1\", \"TUBE FILE\": \"T-1\"}\n]\n");
+  EXPECT_EQ(json.out, "[\n  {\"OAC\": \"OAC-1\", \"COUNTY\": \"COUNTY A\", \"STATE\": \"ST\", "
+                      "\"BASIN\": \"BASIN A\", "
+                      "\"PROSPECT\": \"PROSPECT A\", \"OWNER\": \"OWNER A\", \"GROSS MILES\": "
+                      "12.5, \"NET MILES\": 10, "
+                      "\"FOLD/TYPE\": \"2D\", \"YEAR SHOT\": \"1981\", \"WATTI BASE\": \"W-1\", "
+                      "\"TUBE FILE\": \"T-1\"}\n]\n");
   EXPECT_EQ(shell("export -f json " + testing::fixturePath("zero_records.oac")).out, "[]\n");
 }
 
@@ -68,14 +71,15 @@ TEST(CommandsWithoutTerminal, AWrongCommandLineIsStatusTwoWithTheReason) {
     std::string reason;
   };
   const std::string file = testing::fixturePath("one_record.oac");
-  for (const Case& c : {Case{{"export", file, "--bogus"}, "oac export: unknown option --bogus"},
-                        Case{{"export", file, "-o"}, "oac export: -o needs a value"},
-                        Case{{"export", file, "--output"}, "oac export: --output needs a value"},
-                        Case{{"export", file, "--format", "xml"}, "oac export: --format is csv or json"},
-                        Case{{"export"}, "oac export: wants one FILE.OAC"},
-                        Case{{"import", file}, "oac import: wants IN.csv and FILE.OAC"},
-                        Case{{"list", file, file}, "oac list: wants one FILE.OAC"},
-                        Case{{"check", "-x"}, "oac check: unknown option -x"}}) {
+  for (const Case& c :
+       {Case{{"export", file, "--bogus"}, "oac export: unknown option --bogus"},
+        Case{{"export", file, "-o"}, "oac export: -o needs a value"},
+        Case{{"export", file, "--output"}, "oac export: --output needs a value"},
+        Case{{"export", file, "--format", "xml"}, "oac export: --format is csv or json"},
+        Case{{"export"}, "oac export: wants one FILE.OAC"},
+        Case{{"import", file}, "oac import: wants IN.csv and FILE.OAC"},
+        Case{{"list", file, file}, "oac list: wants one FILE.OAC"},
+        Case{{"check", "-x"}, "oac check: unknown option -x"}}) {
     SCOPED_TRACE(c.reason);
     const auto run = runCommand(c.arguments);
     EXPECT_EQ(run.status, 2);
@@ -84,7 +88,8 @@ TEST(CommandsWithoutTerminal, AWrongCommandLineIsStatusTwoWithTheReason) {
 }
 
 TEST(CommandsWithoutTerminal, ExportToAFileThatCannotBeWrittenIsAFailure) {
-  const auto run = runCommand({"export", testing::fixturePath("one_record.oac"), "-o", "/nonexistent/out.csv"});
+  const auto run =
+      runCommand({"export", testing::fixturePath("one_record.oac"), "-o", "/nonexistent/out.csv"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("/nonexistent/out.csv: "), std::string::npos);
   // A full disk behind standard output is no success either.
@@ -104,9 +109,10 @@ TEST(CommandsWithoutTerminal, ExportNeverWritesOverTheDataFile) {
 }
 
 TEST(CommandsWithoutTerminal, AnEndlessInputIsRefusedWithoutFillingMemory) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"check", "/dev/zero"},
-                                                    std::vector<std::string>{"list", "/dev/zero"},
-                                                    std::vector<std::string>{"import", "/dev/zero", "/tmp/NONE.OAC"}}) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"check", "/dev/zero"},
+        std::vector<std::string>{"list", "/dev/zero"},
+        std::vector<std::string>{"import", "/dev/zero", "/tmp/NONE.OAC"}}) {
     SCOPED_TRACE(arguments.front());
     const auto run = runCommand(arguments);
     EXPECT_EQ(run.status, 1);

@@ -28,7 +28,8 @@ constexpr GlyphCase kGlyphCases[] = {
 
 TEST(Cp437, ControlCodesHaveTheirGraphicForms) {
   for (const GlyphCase& c : kGlyphCases)
-    EXPECT_EQ(host::cp437ToUnicode(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
+    EXPECT_EQ(host::cp437ToUnicode(static_cast<std::uint8_t>(c.code)), c.glyph)
+        << "code " << c.code;
 }
 
 TEST(Cp437, TypedCharactersGiveCodesOnlyForPrintableOnes) {

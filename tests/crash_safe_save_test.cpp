@@ -57,7 +57,9 @@ std::string savedBytes(const std::vector<Record>& records, const TempFolder& fol
   return folder.read("WELLS.OAC");
 }
 
-std::string savedBytes(const std::vector<Record>& records) { return savedBytes(records, TempFolder()); }
+std::string savedBytes(const std::vector<Record>& records) {
+  return savedBytes(records, TempFolder());
+}
 
 // Host names in the folder that the program could take for data: any name that
 // has an eight-plus-three form with the extension OAC.

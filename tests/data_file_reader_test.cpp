@@ -43,7 +43,8 @@ const std::vector<ItemCase> kItemCases = {
     {"blanks around an unquoted text go", "   AB CD   ,X", {text("AB CD"), text("X")}},
     {"leading tabs go, trailing tabs stay", "\t AB\t,X", {text("AB\t"), text("X")}},
     {"blanks after a closing quote", "\"A\"   ,\"B\"", {text("A"), text("B")}},
-    {"bytes after a closing quote begin the next item", "\"A\"X,\"B\"", {text("A"), text("X"), text("B")}},
+    {"bytes after a closing quote begin the next item", "\"A\"X,\"B\"", {text("A"), text("X"),
+     text("B")}},
     {"a quote left after leading tabs opens a text", "\t\"A,B\"", {text("A"), text("B\"")}},
     {"a quote inside an unquoted text stays", "AB\"CD\",X", {text("AB\"CD\""), text("X")}},
     {"a quoted number reads 0", "\"12\",12X\r\n", {number(0), number(12)}},
@@ -54,15 +55,19 @@ const std::vector<ItemCase> kItemCases = {
     {"a CR after an LF is dropped", "A\n\rB,C", {text("AB"), text("C")}},
     {"CR LF ends an item", "A\r\nB", {text("A"), text("B")}},
     {"a CR alone ends an item", "A\rB", {text("A"), text("B")}},
-    {"a line end right after a comma is an empty item", "A,\r\nB", {text("A"), text(""), text("B")}},
+    {"a line end right after a comma is an empty item", "A,\r\nB", {text("A"), text(""),
+     text("B")}},
     {"an empty line is an empty item", "\r\nX", {text(""), text("X")}},
-    {"NUL bytes are dropped", std::string("\"A\0B\",X\0Y,1\0002", 13), {text("AB"), text("XY"), number(12)}},
-    {"a NUL where an item begins makes it unquoted", std::string("\0\"C\",D", 6), {text("C"), text("D")}},
+    {"NUL bytes are dropped", std::string("\"A\0B\",X\0Y,1\0002", 13), {text("AB"), text("XY"),
+     number(12)}},
+    {"a NUL where an item begins makes it unquoted", std::string("\0\"C\",D", 6), {text("C"),
+     text("D")}},
     {"a quoted text may run to the end", "\"ABC", {text("ABC")}},
     {"the end byte ends a text", "AB\x1a" "CD", {text("AB")}},
     {"the end byte ends a quoted text", "\"AB\x1a" "CD\"", {text("AB")}},
     {"a CR alone after a closing quote", "\"A\"\rB", {text("A"), text("B")}},
-    {"an LF after a closing quote is left for the next item", "\"A\"\n,B", {text("A"), text(""), text("B")}},
+    {"an LF after a closing quote is left for the next item", "\"A\"\n,B", {text("A"), text(""),
+     text("B")}},
     {"a line end after the blank that ends a number", "12  \r\n5", {number(12), number(5)}},
     {"a CR after an LF does not end a number", "1\n\r2,3", {number(12), number(3)}},
     {"a CR after a CR LF ends an empty item", "A\r\n\rB", {text("A"), text(""), text("B")}},
@@ -176,7 +181,8 @@ struct Loaded {
   std::optional<FailureCode> failure;
 };
 
-Loaded load(TestProgram& test, const std::string& bytes, const std::string& dataPath = "A:WELLS.OAC") {
+Loaded load(TestProgram& test, const std::string& bytes,
+            const std::string& dataPath = "A:WELLS.OAC") {
   test.folder.write("WELLS.OAC", bytes);
   test.program.dataPath = dataPath;
   const Ending ending = test.run(loadRecords);
@@ -330,10 +336,11 @@ TEST(LoadRecords, DiskAnswersBecomeTheirFailures) {
     host::DiskStatus status;
     FailureCode failure;
   };
-  for (const StatusCase& c : {StatusCase{host::DiskStatus::NotFound, FailureCode::FileNotFound},
-                              StatusCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady},
-                              StatusCase{host::DiskStatus::IoError, FailureCode::DeviceIoError},
-                              StatusCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError}}) {
+  for (const StatusCase& c :
+       {StatusCase{host::DiskStatus::NotFound, FailureCode::FileNotFound},
+        StatusCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady},
+        StatusCase{host::DiskStatus::IoError, FailureCode::DeviceIoError},
+        StatusCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError}}) {
     TestProgram test;
     testing::FaultyDisk faulty(test.disk);
     faulty.readFailure = c.status;

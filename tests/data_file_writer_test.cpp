@@ -61,10 +61,10 @@ TEST(SaveRecords, WritesTheExampleRecordByteForByte) {
 TEST(SaveRecords, WritesNumbersInTheirFileFormAndTextsUnchanged) {
   TestProgram test;
   setRecords(test, {
-                       {"W-2", "", "TX", "PERMIAN", "DEL MAR", "SUN, OIL", miles(-3), miles(0.5), "3D", "1984",
-                        " W ", "T-2"},
-                       {"W-1", "KERN", "CA", "SAN JOAQUIN", "ELK HILLS", "OWNER B", miles(0), miles(12345678),
-                        "2D", "1981", "W-1", "T-1"},
+                       {"W-2", "", "TX", "PERMIAN", "DEL MAR", "SUN, OIL", miles(-3), miles(0.5),
+                        "3D", "1984", " W ", "T-2"},
+                       {"W-1", "KERN", "CA", "SAN JOAQUIN", "ELK HILLS", "OWNER B", miles(0),
+                        miles(12345678), "2D", "1981", "W-1", "T-1"},
                    });
   ASSERT_EQ(save(test), Ending::Returned);
   EXPECT_EQ(test.folder.read("WELLS.OAC"), readFixture("number_forms.oac"));
@@ -134,12 +134,13 @@ TEST(SaveRecords, DiskAnswersBecomeTheirFailuresAndTheOldFileStays) {
     host::DiskStatus status;
     FailureCode failure;
   };
-  for (const StatusCase& c : {StatusCase{host::DiskStatus::DiskFull, FailureCode::DiskFull},
-                              StatusCase{host::DiskStatus::WriteProtect, FailureCode::DiskWriteProtect},
-                              StatusCase{host::DiskStatus::TooManyFiles, FailureCode::TooManyFiles},
-                              StatusCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady},
-                              StatusCase{host::DiskStatus::IoError, FailureCode::DeviceIoError},
-                              StatusCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError}}) {
+  for (const StatusCase& c :
+       {StatusCase{host::DiskStatus::DiskFull, FailureCode::DiskFull},
+        StatusCase{host::DiskStatus::WriteProtect, FailureCode::DiskWriteProtect},
+        StatusCase{host::DiskStatus::TooManyFiles, FailureCode::TooManyFiles},
+        StatusCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady},
+        StatusCase{host::DiskStatus::IoError, FailureCode::DeviceIoError},
+        StatusCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError}}) {
     TestProgram test;
     test.folder.write("WELLS.OAC", numberedFile(3));
     testing::FaultyDisk faulty(test.disk);
@@ -170,8 +171,8 @@ TEST(SaveRecords, ADriveFolderThatIsMissingIsNotReady) {
 TEST(SaveThenLoad, GivesBackTheSameRecordsInTheSameOrder) {
   const std::vector<Record> records = {
       {"ZZ-9", "A,B", "  ST  ", "", "P\tQ", "O'NEIL", miles(-0.25), miles(1e-5), "", "", "", ""},
-      {"A-1", "KERN", "CA", "SAN JOAQUIN", std::string(253, 'L'), "OWNER", miles(123456.7), miles(3e30),
-       "2D", "1981", "W", "T"},
+      {"A-1", "KERN", "CA", "SAN JOAQUIN", std::string(253, 'L'), "OWNER", miles(123456.7),
+       miles(3e30), "2D", "1981", "W", "T"},
       {"A-1", "DUPLICATE", "CA", "B", "P", "O", miles(1), miles(2), "F", "Y", "W", "T"},
   };
   TestProgram test;

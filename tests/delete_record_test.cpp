@@ -66,7 +66,8 @@ TEST(DeleteRecord, RemovesTheFirstRowHoldingExactlyThatOac) {
   for (const DeleteCase& c : cases) {
     TestProgram t;
     std::vector<Record> records;
-    for (const auto& oac : c.oacs) records.push_back(recordOf(oac, static_cast<double>(records.size()), 0));
+    for (const auto& oac : c.oacs)
+      records.push_back(recordOf(oac, static_cast<double>(records.size()), 0));
     testing::putRecords(t.program, records);
     ASSERT_EQ(deleteTyping(t, c.typed), Ending::Returned);
     const RecordTables& tables = t.program.tables;
@@ -153,7 +154,8 @@ TEST(RemoveRow, MovesEachLaterRowFieldByFieldAndReturnsTheNewCount) {
   ASSERT_EQ(t.run([&](Program& p) { newCount = removeRow(p, 1); }), Ending::Returned);
   EXPECT_EQ(newCount, 3);
   EXPECT_EQ(t.program.tables.recordCount, 4);  // set by the command, not here
-  EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 4), (std::vector<std::string>{"Q", "R", "S", "S"}));
+  EXPECT_EQ(testing::oacsOf(t.program.tables.sortedTable, 4),
+            (std::vector<std::string>{"Q", "R", "S", "S"}));
   EXPECT_EQ(t.program.tables.sortedTable[2], recordOf("R"));
   EXPECT_EQ(t.console.screen().rowText(1), "PLEASE WAIT");
 }
@@ -161,7 +163,8 @@ TEST(RemoveRow, MovesEachLaterRowFieldByFieldAndReturnsTheNewCount) {
 // Row r of the data file holds recordOf(oacs[r - 1], r): its gross miles name its row.
 std::string fileOfRows(const std::vector<std::string>& oacs, const std::vector<int>& rows) {
   std::string lines;
-  for (int row : rows) lines += testing::savedLinesOf(oacs[static_cast<std::size_t>(row - 1)], std::to_string(row));
+  for (int row : rows)
+    lines += testing::savedLinesOf(oacs[static_cast<std::size_t>(row - 1)], std::to_string(row));
   return testing::savedFileOf(lines);
 }
 
@@ -188,7 +191,8 @@ TEST(DeleteRecord, TheSaveHoldsTheRowsLeftInTheirOrder) {
   };
   for (const SavedDeleteCase& c : cases) {
     std::vector<int> allRows;
-    for (std::size_t row = 1; row <= c.loaded.size(); ++row) allRows.push_back(static_cast<int>(row));
+    for (std::size_t row = 1; row <= c.loaded.size(); ++row)
+      allRows.push_back(static_cast<int>(row));
     std::string keys;
     for (const std::string& oac : c.typed) keys += "2" + oac + "\r";
     TestProgram t;

@@ -16,9 +16,11 @@ namespace {
 using testing::Ending;
 using testing::TestProgram;
 
-Ending list(TestProgram& test, const std::vector<std::string>& files, const std::string& pattern = "A:*.OAC") {
+Ending list(TestProgram& test, const std::vector<std::string>& files,
+            const std::string& pattern = "A:*.OAC") {
   for (const auto& name : files) test.folder.write(name, "x");
-  return test.run([&](Program& program) { listDirectory(program.console.screen(), program.disk, pattern); });
+  return test.run(
+      [&](Program& program) { listDirectory(program.console.screen(), program.disk, pattern); });
 }
 
 std::vector<std::string> rows(const TestProgram& test, int n) { return test.topRows(n); }
@@ -41,27 +43,32 @@ TEST(DirectoryListing, OneFileIsOneEntryAndABlank) {
 TEST(DirectoryListing, ShowsEntriesInAscendingOrderOfTheirNames) {
   TestProgram test;
   ASSERT_EQ(list(test, {"WELLS.OAC", "ALPHA.OAC", "B.OAC"}), Ending::Returned);
-  EXPECT_EQ(rows(test, 2), (std::vector<std::string>{"ALPHA   .OAC B       .OAC WELLS   .OAC", ""}));
+  EXPECT_EQ(rows(test, 2),
+            (std::vector<std::string>{"ALPHA   .OAC B       .OAC WELLS   .OAC", ""}));
 }
 
 TEST(DirectoryListing, SixFilesFillOneLineAndNoEmptyLineFollows) {
   TestProgram test;
   markFirstRow(test);
-  ASSERT_EQ(list(test, {"F1.OAC", "F2.OAC", "F3.OAC", "F4.OAC", "F5.OAC", "ABCDEFGH.OAC"}), Ending::Returned);
+  ASSERT_EQ(list(test, {"F1.OAC", "F2.OAC", "F3.OAC", "F4.OAC", "F5.OAC", "ABCDEFGH.OAC"}),
+            Ending::Returned);
   // The line ends right after the sixth entry, with no blank in column 78.
-  EXPECT_EQ(rows(test, 2), (std::vector<std::string>{
-                               "ABCDEFGH.OAC F1      .OAC F2      .OAC F3      .OAC F4      .OAC F5      .OACXX",
-                               ""}));
+  EXPECT_EQ(
+      rows(test, 2),
+      (std::vector<std::string>{
+          "ABCDEFGH.OAC F1      .OAC F2      .OAC F3      .OAC F4      .OAC F5      .OACXX", ""}));
   EXPECT_EQ(test.console.screen().row(), 2);
   EXPECT_EQ(test.console.screen().column(), 1);
 }
 
 TEST(DirectoryListing, SevenFilesGiveASecondLineWithOneEntry) {
   TestProgram test;
-  ASSERT_EQ(list(test, {"F1.OAC", "F2.OAC", "F3.OAC", "F4.OAC", "F5.OAC", "F6.OAC", "F7.OAC"}), Ending::Returned);
-  EXPECT_EQ(rows(test, 3), (std::vector<std::string>{
-                               "F1      .OAC F2      .OAC F3      .OAC F4      .OAC F5      .OAC F6      .OAC",
-                               "F7      .OAC", ""}));
+  ASSERT_EQ(list(test, {"F1.OAC", "F2.OAC", "F3.OAC", "F4.OAC", "F5.OAC", "F6.OAC", "F7.OAC"}),
+            Ending::Returned);
+  EXPECT_EQ(rows(test, 3),
+            (std::vector<std::string>{
+                "F1      .OAC F2      .OAC F3      .OAC F4      .OAC F5      .OAC F6      .OAC",
+                "F7      .OAC", ""}));
   EXPECT_EQ(test.console.screen().row(), 3);
   EXPECT_EQ(test.console.screen().column(), 1);
 }
@@ -102,14 +109,17 @@ TEST(DirectoryListing, DiskAnswersBecomeTheirFailures) {
     host::DiskStatus status;
     FailureCode failure;
   };
-  for (const StatusCase& c : {StatusCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady},
-                              StatusCase{host::DiskStatus::IoError, FailureCode::DiskMediaError},
-                              StatusCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError}}) {
+  for (const StatusCase& c :
+       {StatusCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady},
+        StatusCase{host::DiskStatus::IoError, FailureCode::DiskMediaError},
+        StatusCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError}}) {
     TestProgram test;
     test.folder.write("WELLS.OAC", "x");
     testing::FaultyDisk faulty(test.disk);
     faulty.findFailure = c.status;
-    ASSERT_EQ(test.run([&](Program& program) { listDirectory(program.console.screen(), faulty, "A:*.OAC"); }),
+    ASSERT_EQ(test.run([&](Program& program) {
+      listDirectory(program.console.screen(), faulty, "A:*.OAC");
+    }),
               Ending::Failure);
     EXPECT_EQ(test.failure->code, c.failure);
   }
@@ -118,8 +128,9 @@ TEST(DirectoryListing, DiskAnswersBecomeTheirFailures) {
 TEST(DirectoryListing, AMappedDriveWhoseFolderIsMissingIsNotReady) {
   TestProgram test;
   host::FolderDisk disk(test.folder.path(), {{'B', test.folder.path() / "missing"}});
-  ASSERT_EQ(test.run([&](Program& program) { listDirectory(program.console.screen(), disk, "B:*.OAC"); }),
-            Ending::Failure);
+  ASSERT_EQ(
+      test.run([&](Program& program) { listDirectory(program.console.screen(), disk, "B:*.OAC"); }),
+      Ending::Failure);
   EXPECT_EQ(test.failure->code, FailureCode::DiskNotReady);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/edit_duplicate.h"
+#include "host/key_codes.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/screen_lines.h"
@@ -136,7 +137,8 @@ TEST(EditDuplicate, EveryFieldKeyEditsItsFieldAndTheSecondAnswerStays) {
 }
 
 TEST(EditDuplicate, AnyOtherKeyReturnsWithPleaseWaitAndGivesTheRowBack) {
-  for (const std::string& key : std::vector<std::string>{"R", "c", "n", "1", "\r", {'\0', 59}}) {
+  const std::vector<std::string> keys{"R", "c", "n", "1", "\r", host::scanKey(host::ScanCode::kF1)};
+  for (const std::string& key : keys) {
     TestProgram t;
     openedForQ(t);
     t.keys.press(key);
@@ -221,7 +223,8 @@ const std::string kPAndQ = savedLinesOf("P", "1", "0") + savedLinesOf("Q", "12.5
 TEST(EditDuplicate, TheSaveAfterTheEntryHoldsTheEditedRecord) {
   const EditSessionCase cases[] = {
       {savedFileOf(kPAndQ), "Q\rCFIRST\rCSECOND\rOo\rYy\rG7.5\rN-1\rRZZZ\r",
-       testing::readFixture("q_edited_in_several_fields_county_twice.oac"), "several fields, the county twice"},
+       testing::readFixture("q_edited_in_several_fields_county_twice.oac"),
+       "several fields, the county twice"},
       {savedFileOf(kPAndQ), "Q\rCONE\rRQ\rCTWO\rRZZZ\r",
        savedFileOf(savedLinesOf("P", "1", "0") +
                    "\"Q\",\"TWO\",\"Q-ST\",\"Q-BA\"\r\n\"Q-PR\",\"Q-OW\",12.5,-3\r\n"
@@ -234,7 +237,8 @@ TEST(EditDuplicate, TheSaveAfterTheEntryHoldsTheEditedRecord) {
        "refused answers, then accepted ones"},
       {savedFileOf(kPAndQ), "Q\rRZZZ\r", savedFileOf(kPAndQ), "opened and left without an edit"},
       // A lower-case key ends the editing like "R".
-      {savedFileOf(savedLinesOf("M")), testing::typedRecord("NEW", "1", "1") + "NEW\rG99\rYy\rcZZZ\r",
+      {savedFileOf(savedLinesOf("M")),
+       testing::typedRecord("NEW", "1", "1") + "NEW\rG99\rYy\rcZZZ\r",
        savedFileOf(savedLinesOf("M") +
                    "\"NEW\",\"NEW-CO\",\"NEW-ST\",\"NEW-BA\"\r\n\"NEW-PR\",\"NEW-OW\",99,1\r\n"
                    "\"NEW-FT\",\"y\",\"NEW-WB\",\"NEW-TF\"\r\n"),

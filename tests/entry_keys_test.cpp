@@ -107,7 +107,7 @@ TEST(EntryKeyDecoding, TheDescriptionsStringWinsOverTheDecodersOwnForm) {
   const std::vector<EntryKey> ansi = {{"\x1b[L", key(S::kInsert)}};
   EXPECT_EQ(decodeWith(ansi, "\x1b[L"), Keys{key(S::kInsert)});
   EXPECT_EQ(decodeWith(ansi, "\x9bL"), Keys{key(S::kInsert)});  // after an 8-bit CSI
-  EXPECT_EQ(decodeWith(ansi, "\x1b[A"), Keys{key(S::kUp)});     // the decoder's own forms still count
+  EXPECT_EQ(decodeWith(ansi, "\x1b[A"), Keys{key(S::kUp)});  // the decoder's own forms still count
   EXPECT_TRUE(host::decodeKeys("\x1b[L").empty());               // under another terminal: no key
   // cons25: CSI M is F1, not the start of a mouse report.
   EXPECT_EQ(decodeWith({{"\x1b[M", key(S::kF1)}}, "\x1b[Mab"), (Keys{key(S::kF1), "a", "b"}));
@@ -136,7 +136,8 @@ TEST(EntryKeyDecoding, AStringCutShortWaitsForItsRest) {
 TEST(EntryKeyDecoding, WhatTheDescriptionCannotChange) {
   // A VT220's Select sends what the decoder knows as End, and stays End; a
   // string of a key the PC lacks that the decoder does not know gives a key.
-  const std::vector<EntryKey> vt220 = {{"\x1b[4~", key(S::kOtherKey)}, {"\x1b[99~", key(S::kOtherKey)}};
+  const std::vector<EntryKey> vt220 = {{"\x1b[4~", key(S::kOtherKey)},
+                                       {"\x1b[99~", key(S::kOtherKey)}};
   EXPECT_EQ(decodeWith(vt220, "\x1b[4~"), Keys{key(S::kEnd)});
   EXPECT_EQ(decodeWith(vt220, "\x1b[99~"), Keys{key(S::kOtherKey)});
   // The keypad's application forms stay its characters (a VT100 calls them F5 and up).

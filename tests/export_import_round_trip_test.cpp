@@ -45,8 +45,8 @@ std::string exportedAndImported(const std::string& bytes) {
   const auto exported = runCommand({"export", (folder.path() / "IN.OAC").string(), "-o",
                                     (folder.path() / "in.csv").string()});
   EXPECT_EQ(exported.status, 0) << exported.err;
-  const auto imported =
-      runCommand({"import", (folder.path() / "in.csv").string(), (folder.path() / "OUT.OAC").string()});
+  const auto imported = runCommand(
+      {"import", (folder.path() / "in.csv").string(), (folder.path() / "OUT.OAC").string()});
   EXPECT_EQ(imported.status, 0) << imported.err;
   return folder.read("OUT.OAC");
 }
@@ -125,8 +125,8 @@ TEST(ExportImport, GeneratedFilesOverTheWholeNumberRangeComeBackUnchanged) {
   for (int file = 0; file < 20; ++file) {
     std::vector<Record> records(200);
     for (Record& r : records) {
-      for (std::string* text : {&r.oac, &r.county, &r.state, &r.basin, &r.prospect, &r.owner, &r.foldType,
-                                &r.yearShot, &r.wattiBase, &r.tubeFile})
+      for (std::string* text : {&r.oac, &r.county, &r.state, &r.basin, &r.prospect, &r.owner,
+                                &r.foldType, &r.yearShot, &r.wattiBase, &r.tubeFile})
         *text = randomText(random);
       r.grossMiles = randomSingle(random);
       r.netMiles = randomSingle(random);

@@ -68,8 +68,8 @@ class FailureReportTest : public ::testing::Test, protected testing::ConsoleFixt
 TEST_F(FailureReportTest, AtColumn1AnEmptyLineComesBeforeTheMessage) {
   printStatement(screen(), {"data FILESPEC name (no ext)? NOFILE"});
   writeFailureReport(console, FatalFailure{FailureCode::FileNotFound, 0x0A4C});
-  EXPECT_EQ(topRows(5), (Rows{"data FILESPEC name (no ext)? NOFILE", "", "File not found at address 1B3F:0A4C",
-                              "", ""}));
+  EXPECT_EQ(topRows(5), (Rows{"data FILESPEC name (no ext)? NOFILE", "",
+                              "File not found at address 1B3F:0A4C", "", ""}));
   EXPECT_EQ(screen().row(), 5);
   EXPECT_EQ(screen().column(), 1);
   EXPECT_GE(display.presents, 1) << "the report is shown before the terminal is restored";

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <thread>
 
+#include "host/key_source.h"
+#include "host/stop_signals.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -75,7 +79,9 @@ TEST(FilePrinterPort, EachListingOpensTheFileAnew) {
     EXPECT_EQ(sendAll(port, "SECOND LISTING\r\n"), PrinterStatus::Ready);
     EXPECT_EQ(port.endListing(), PrinterStatus::Ready);
     EXPECT_EQ(folder.read("LPT1.TXT"), "SECOND LISTING\r\n") << "rotated: " << rotate;
-    if (rotate) EXPECT_EQ(folder.read("LPT1.TXT.1"), "FIRST LISTING\r\n");
+    if (rotate) {
+      EXPECT_EQ(folder.read("LPT1.TXT.1"), "FIRST LISTING\r\n");
+    }
   }
 }
 
@@ -138,6 +144,29 @@ TEST(FilePrinterPort, AFifoNobodyReadsIsATimeout) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   FilePrinterPort port(fifo, std::chrono::milliseconds(50));
   EXPECT_EQ(port.send('A'), PrinterStatus::Timeout);
+}
+
+// A stop from outside while the port waits for a reader: the wait gives up.
+TEST(FilePrinterPort, AStopWhileWaitingForTheDeviceEndsTheWait) {
+  TempFolder folder;
+  const auto fifo = folder.path() / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  host::catchStopSignals();
+  FilePrinterPort port(fifo, std::chrono::seconds(20));
+  std::thread outside([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Blocked here, so that the waiting thread takes it, as the program's one thread would.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, nullptr);
+    ::kill(::getpid(), SIGTERM);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(port.send('A'), host::StopSignal);
+  outside.join();
+  host::releaseStopSignals();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(FilePrinterPort, AFifoWhoseReaderStopsReadingIsATimeout) {

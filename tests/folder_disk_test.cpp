@@ -9,9 +9,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <cstdio>
+#include <ctime>
 #include <set>
 #include <string>
 
+#include "host/folder_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace host {
@@ -24,7 +27,8 @@ const DosName kWells{"WELLS", "OAC"};
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -163,21 +167,49 @@ TEST(FolderDisk, ASaveWritesThroughASymbolicLinkAndKeepsIt) {
 
 // A save killed before its rename leaves its temporary file behind; the next
 // save removes those whose process is gone, and only those.
-TEST(FolderDisk, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+TEST(FolderDisk, ASaveRemovesOnlyTheTemporaryFilesOfKilledSavesOfThisMachine) {
   TempFolder folder;
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
   ::waitpid(gone, nullptr, 0);
-  const std::string stale = ".oac-save-" + std::to_string(gone) + "-12345.tmp";
-  const std::string running = ".oac-save-" + std::to_string(::getppid()) + "-678.tmp";
-  folder.write(stale, "left by a killed save");
-  folder.write(running, "another program is saving");
-  folder.write(".oac-save-notes.tmp", "not ours");
+  const std::string otherMachine =
+      "0123456789abcdef" == folder_files::machineTag() ? "fedcba9876543210" : "0123456789abcdef";
+  const std::string goneHere = folder_files::temporaryNameOf(gone, 12345);
+  struct Leftover {
+    std::string name;
+    bool dayOld;
+    bool swept;
+  };
+  const std::vector<Leftover> leftovers = {
+      {goneHere, false, true},
+      {folder_files::temporaryNameOf(::getppid(), 678), false, false},  // a save running here
+      {".oac-save-" + otherMachine + "-" + std::to_string(gone) + "-1.tmp", false, false},
+      {".oac-save-" + otherMachine + "-" + std::to_string(gone) + "-2.tmp", true, true},
+      {".oac-save-" + std::to_string(gone) + "-3.tmp", false, false},  // named without a machine
+      {".oac-save-" + std::to_string(gone) + "-4.tmp", true, true},
+      {".oac-save-notes.tmp", true, false},
+  };
+  std::set<std::string> kept{"WELLS.OAC"};
+  for (const Leftover& leftover : leftovers) {
+    folder.write(leftover.name, "left");
+    if (leftover.dayOld) {
+      const timespec times[2] = {{::time(nullptr) - 25 * 3600, 0},
+                                 {::time(nullptr) - 25 * 3600, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder.path() / leftover.name).c_str(), times, 0), 0);
+    }
+    if (!leftover.swept) kept.insert(leftover.name);
+  }
   FolderDisk disk(folder.path());
   ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
-  EXPECT_EQ(namesIn(folder.path()),
-            (std::set<std::string>{"WELLS.OAC", running, ".oac-save-notes.tmp"}));
+  EXPECT_EQ(namesIn(folder.path()), kept);
+}
+
+TEST(FolderDisk, TheTemporaryFileOfASaveNamesThisMachineAndProcess) {
+  const std::string tag = folder_files::machineTag();
+  EXPECT_EQ(tag.size(), 16u);
+  EXPECT_EQ(tag.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(folder_files::temporaryNameOf(42, 7), ".oac-save-" + tag + "-42-7.tmp");
 }
 
 // The file size limit makes the host refuse the write part-way, as a full disk does.
@@ -237,16 +269,63 @@ TEST(FolderDisk, AnUnreadableDriveFolderIsNotReady) {
   EXPECT_EQ(disk.findFiles('A', {"*", "OAC"}, found), DiskStatus::NotReady);
 }
 
+// In a child whose limit of open files is already reached: every disk call
+// that needs a descriptor answers "Too many files", whatever it opens first.
+TEST(FolderDisk, NoDescriptorLeftIsTooManyFilesEverywhere) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer needs descriptors of its own in the child";
+#endif
+  TempFolder folder;
+  folder.write("WELLS.OAC", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FolderDisk disk(folder.path());
+    const int next = ::dup(0);
+    ::close(next);
+    const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(100);
+    std::string bytes;
+    std::vector<DosName> found;
+    std::unique_ptr<FileReader> reader;
+    std::unique_ptr<HeldFile> held;
+    std::string rescued;
+    const DiskStatus answers[] = {
+        disk.readFile('A', kWells, bytes),
+        disk.loadFile('A', kWells, reader, held),
+        disk.findFiles('A', {"*", "OAC"}, found),
+        disk.replaceFile('A', kWells, "new"),
+        disk.writeRescue('A', kWells, "new", rescued),
+    };
+    int wrong = 0;
+    for (std::size_t i = 0; i < std::size(answers); ++i)
+      if (answers[i] != DiskStatus::TooManyFiles) {
+        wrong |= 1 << i;
+        std::fprintf(stderr, "call %zu answered %d\n", i, static_cast<int>(answers[i]));
+      }
+    ::_exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 100) << "the limit could not be set";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bits of the calls that did not answer Too many files "
+                                       "(read, load, find, replace, rescue): "
+                                    << WEXITSTATUS(status);
+  EXPECT_EQ(folder.read("WELLS.OAC"), "old");
+}
+
 TEST(FolderDisk, FindsOnlyEightPlusThreeFilesInCapitalsInAscendingOrder) {
   TempFolder folder;
-  for (const char* name : {"wells.oac", "B.OAC", "ALPHA.OAC", "A-B.OAC", "notes.txt", "LONGERNAME.OAC",
-                           ".hidden.oac", "WELLS.OACX", "NOEXT"})
+  for (const char* name : {"wells.oac", "B.OAC", "ALPHA.OAC", "A-B.OAC", "notes.txt",
+                           "LONGERNAME.OAC", ".hidden.oac", "WELLS.OACX", "NOEXT"})
     folder.write(name, "x");
   fs::create_directory(folder.path() / "SUB.OAC");
   FolderDisk disk(folder.path());
   std::vector<DosName> found;
   ASSERT_EQ(disk.findFiles('A', {"*", "OAC"}, found), DiskStatus::Ok);
-  EXPECT_EQ(found, (std::vector<DosName>{{"A-B", "OAC"}, {"ALPHA", "OAC"}, {"B", "OAC"}, {"WELLS", "OAC"}}));
+  EXPECT_EQ(found, (std::vector<DosName>{
+                       {"A-B", "OAC"}, {"ALPHA", "OAC"}, {"B", "OAC"}, {"WELLS", "OAC"}}));
 }
 
 TEST(FolderDisk, FindsNothingInAFolderWithoutMatches) {

@@ -16,8 +16,8 @@ namespace {
 using testing::runCommand;
 using namespace std::string_literals;
 
-const std::string kHeader =
-    "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET MILES,FOLD/TYPE,YEAR SHOT,WATTI BASE,TUBE FILE\r\n";
+const std::string kHeader = "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET "
+                            "MILES,FOLD/TYPE,YEAR SHOT,WATTI BASE,TUBE FILE\r\n";
 
 std::string withFiller(std::string lines) {
   lines.push_back('\x1A');
@@ -70,8 +70,9 @@ TEST(ImportCsv, NumbersAreReadAsAPromptReadsThem) {
                           "B,,,,,,,9.000999,,,,\r\n";
   const Imported imported = importCsv(csv);
   EXPECT_EQ(imported.run.status, 0) << imported.run.err;
-  EXPECT_EQ(imported.bytes, withFiller("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",-12.5,31\r\n\"\",\"\",\"\",\"\"\r\n"
-                                       "\"B\",\"\",\"\",\"\"\r\n\"\",\"\",0,9.001\r\n\"\",\"\",\"\",\"\"\r\n"));
+  EXPECT_EQ(imported.bytes,
+            withFiller("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",-12.5,31\r\n\"\",\"\",\"\",\"\"\r\n"
+                       "\"B\",\"\",\"\",\"\"\r\n\"\",\"\",0,9.001\r\n\"\",\"\",\"\",\"\"\r\n"));
 }
 
 TEST(ImportCsv, AnExistingFileIsReplacedOnlyWithReplace) {
@@ -83,7 +84,8 @@ TEST(ImportCsv, AnExistingFileIsReplacedOnlyWithReplace) {
   EXPECT_EQ(refused.bytes, old);
   const Imported replaced = importCsv(csv, {"--replace"}, &old);
   EXPECT_EQ(replaced.run.status, 0) << replaced.run.err;
-  EXPECT_EQ(replaced.bytes, withFiller("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n"));
+  EXPECT_EQ(replaced.bytes,
+            withFiller("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n"));
 }
 
 TEST(ImportCsv, ATargetTheProgramCannotOpenIsAWrongCommandLine) {
@@ -111,19 +113,26 @@ std::string rows(int count) {
 
 std::vector<HostileCase> hostileCases() {
   return {
-      {"an unbalanced quote", kHeader + "A,,,,,,1,1,,,,\r\n\"B,,,,,,1,1,,,,\r\n",
+      {"an unbalanced quote",
+       kHeader + "A,,,,,,1,1,,,,\r\n\"B,,,,,,1,1,,,,\r\n",
        {"3: a quoted field is never closed"}},
-      {"a 10 MB field", kHeader + "A," + std::string(10 * 1024 * 1024, 'X') + ",,,,,1,1,,,,\r\n",
+      {"a 10 MB field",
+       kHeader + "A," + std::string(10 * 1024 * 1024, 'X') + ",,,,,1,1,,,,\r\n",
        {"2: COUNTY: longer than 253 characters"}},
-      {"NUL bytes", kHeader + "A,B\0C,,,,,1,1,,,,\r\n"s + "D,,,,,,1\0,1,,,,\r\n"s,
+      {"NUL bytes",
+       kHeader + "A,B\0C,,,,,1,1,,,,\r\n"s + "D,,,,,,1\0,1,,,,\r\n"s,
        {"2: COUNTY: holds a NUL byte", "3: GROSS MILES: not a number"}},
-      {"too many and too few fields", kHeader + "A,,,,,,1,1,,,,,\r\nB,,,\r\n",
+      {"too many and too few fields",
+       kHeader + "A,,,,,,1,1,,,,,\r\nB,,,\r\n",
        {"2: 13 fields, the header has 12", "3: 4 fields, the header has 12"}},
       {"201 rows", kHeader + rows(201), {"202: more than 200 records: the tables hold 200"}},
-      {"an unmappable character", kHeader + "A,\xE2\x82\xAC,,,,,1,1,,,,\r\n",
+      {"an unmappable character",
+       kHeader + "A,\xE2\x82\xAC,,,,,1,1,,,,\r\n",
        {"2: COUNTY: the character U+20AC has no code page 437 code"}},
-      {"a number that overflows", kHeader + "A,,,,,,1E39,1.7014117E38,,,,\r\n",
-       {"2: GROSS MILES: Overflow", "2: NET MILES: Overflow: saved as 1.701412E+38, which does not read back"}},
+      {"a number that overflows",
+       kHeader + "A,,,,,,1E39,1.7014117E38,,,,\r\n",
+       {"2: GROSS MILES: Overflow",
+        "2: NET MILES: Overflow: saved as 1.701412E+38, which does not read back"}},
       {"a double quote, the end-of-file code and a line break in texts",
        kHeader + "\"A\"\"\",\xE2\x86\x92,\"X\nY\",,,,1,1,,,,\r\n",
        {"2: OAC: holds a double quote", "2: COUNTY: holds the end-of-file code 1Ah",
@@ -136,7 +145,8 @@ std::vector<HostileCase> hostileCases() {
        "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET MILES,FOLD/TYPE,YEAR SHOT,WATTI BASE,"
        "TUBE FILE,OAC,COLOUR\r\n",
        {"1: column OAC given twice", "1: unknown column \"COLOUR\""}},
-      {"a header missing a field", "OAC,COUNTY\r\n",
+      {"a header missing a field",
+       "OAC,COUNTY\r\n",
        {"1: no column STATE", "1: no column BASIN", "1: no column PROSPECT", "1: no column OWNER",
         "1: no column GROSS MILES", "1: no column NET MILES", "1: no column FOLD/TYPE",
         "1: no column YEAR SHOT", "1: no column WATTI BASE", "1: no column TUBE FILE"}},
@@ -145,7 +155,8 @@ std::vector<HostileCase> hostileCases() {
 }
 
 TEST(ImportCsv, EveryProblemOfAHostileCsvIsListedAndNothingIsWritten) {
-  const std::string old = withFiller("\"KEEP\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n");
+  const std::string old =
+      withFiller("\"KEEP\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n");
   for (const HostileCase& c : hostileCases()) {
     SCOPED_TRACE(c.what);
     for (const bool replace : {false, true}) {

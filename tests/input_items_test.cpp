@@ -77,7 +77,8 @@ TEST(SplitLineTest, OneNumberItem) {
 }
 
 TEST(SplitLineTest, SeveralItemsAreSeparatedByCommas) {
-  SplitResult result = splitLine(" AB , 7 ,\"C,D\" ", {ItemKind::Text, ItemKind::Number, ItemKind::Text});
+  SplitResult result =
+      splitLine(" AB , 7 ,\"C,D\" ", {ItemKind::Text, ItemKind::Number, ItemKind::Text});
   ASSERT_EQ(result.outcome, Outcome::Accept);
   ASSERT_EQ(result.items.size(), 3u);
   EXPECT_EQ(result.items[0].text, "AB");
@@ -87,7 +88,8 @@ TEST(SplitLineTest, SeveralItemsAreSeparatedByCommas) {
   EXPECT_EQ(splitLine("AB", {ItemKind::Text, ItemKind::Text}).outcome, Outcome::Redo) << "too few";
   EXPECT_EQ(splitLine("AB,", {ItemKind::Text, ItemKind::Text}).outcome, Outcome::Accept)
       << "an empty last item";
-  EXPECT_EQ(splitLine("A,B,C", {ItemKind::Text, ItemKind::Text}).outcome, Outcome::Redo) << "too many";
+  EXPECT_EQ(splitLine("A,B,C", {ItemKind::Text, ItemKind::Text}).outcome, Outcome::Redo)
+      << "too many";
   EXPECT_EQ(splitLine("A,1E40", {ItemKind::Text, ItemKind::Number}).outcome, Outcome::Overflow);
 }
 

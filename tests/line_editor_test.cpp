@@ -196,7 +196,10 @@ TEST_F(LineEditorTest, KeysThePcLacksOrTheTableOmitsBeep) {
   keys.type("AB");
   // Shift+F1, Shift+F8, the keypad's 5, Ctrl + the keypad's 5, and a key of the
   // terminal that the PC keyboard lacks (Help, Undo).
-  keys.scan(S::kShiftF1).scan(host::scanCodeAfter(S::kShiftF1, 7)).scan(S::kCenter).scan(S::kCtrlCenter);
+  keys.scan(S::kShiftF1)
+      .scan(host::scanCodeAfter(S::kShiftF1, 7))
+      .scan(S::kCenter)
+      .scan(S::kCtrlCenter);
   keys.scan(S::kOtherKey);
   keys.type("\r");
   EXPECT_EQ(edit(), "AB");
@@ -272,7 +275,8 @@ TEST(LineEditorKeyTableTest, EachKeyActsByItsCode) {
     EXPECT_EQ(f.console.lineEditor(), c.line) << c.name;
     EXPECT_EQ(f.display.beeps, c.beeps) << c.name;
     EXPECT_EQ(f.screen().rowText(1), c.line) << c.name << ": the screen shows the line";
-    EXPECT_EQ(f.display.lastCursor.shape, c.insertStaysOn ? host::CursorShape::Block : host::CursorShape::Underline)
+    EXPECT_EQ(f.display.lastCursor.shape,
+              c.insertStaysOn ? host::CursorShape::Block : host::CursorShape::Underline)
         << c.name << ": whether the key switched insertMode off";
   }
 }

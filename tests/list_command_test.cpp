@@ -51,7 +51,9 @@ TEST(ListCommand, RawWhereIsWhatASearchPrints) {
 
 TEST(ListCommand, WithoutRawTheListingIsUtf8WithLineFeeds) {
   testing::TempFolder folder;
-  folder.write("W.OAC", "\"\x90T\xC9\",\"C\",\"S\",\"B\"\r\n\"P\",\"O\",1,1\r\n\"F\",\"Y\",\"W\",\"T\"\r\n\x1A");
+  folder.write(
+      "W.OAC",
+      "\"\x90T\xC9\",\"C\",\"S\",\"B\"\r\n\"P\",\"O\",1,1\r\n\"F\",\"Y\",\"W\",\"T\"\r\n\x1A");
   const auto run = runCommand({"list", (folder.path() / "W.OAC").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   // The OAC's three characters, then blanks up to the next print zone.
@@ -78,7 +80,8 @@ TEST(ListCommand, WrongCommandLinesAndBrokenFiles) {
 TEST(ListCommand, ATotalThatOverflowsIsADataProblem) {
   testing::TempFolder folder;
   std::string bytes;
-  for (int i = 0; i < 2; ++i) bytes += "\"A\",\"\",\"\",\"\"\r\n\"\",\"\",1.7E+38,0\r\n\"\",\"\",\"\",\"\"\r\n";
+  for (int i = 0; i < 2; ++i)
+    bytes += "\"A\",\"\",\"\",\"\"\r\n\"\",\"\",1.7E+38,0\r\n\"\",\"\",\"\",\"\"\r\n";
   folder.write("BIG.OAC", bytes + "\x1A");
   const auto run = runCommand({"list", (folder.path() / "BIG.OAC").string()});
   EXPECT_EQ(run.status, 1);

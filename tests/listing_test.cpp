@@ -186,7 +186,8 @@ TEST(Totals, RunningSumsInRowOrderRoundEachAddition) {
 
 TEST(Totals, OverflowEndsTheProgramAfterTheRecordLinesBeforeItsEmptyLine) {
   TestProgram t;
-  testing::putRecords(t.program, {testing::recordOf("A", 1.7e38, 0), testing::recordOf("B", 1.7e38, 0)});
+  testing::putRecords(t.program,
+                      {testing::recordOf("A", 1.7e38, 0), testing::recordOf("B", 1.7e38, 0)});
   ASSERT_EQ(listOn(t, Destination::Printer), Ending::Failure);
   EXPECT_EQ(t.failure->code, FailureCode::Overflow);
   const std::string& bytes = t.printer.bytes;
@@ -204,7 +205,8 @@ TEST(Totals, OverflowOfTheDifferenceEndsTheProgramAtTheThirdLine) {
   EXPECT_EQ(t.failure->code, FailureCode::Overflow);
   const std::string& bytes = t.printer.bytes;
   EXPECT_NE(bytes.find("TOTAL PROPRIETARY MILES = -1.7E+38 \r\n"), std::string::npos);
-  EXPECT_EQ(bytes.find("NON-PROPRIETARY"), bytes.size() - std::string("NON-PROPRIETARY MILES = ").size());
+  EXPECT_EQ(bytes.find("NON-PROPRIETARY"),
+            bytes.size() - std::string("NON-PROPRIETARY MILES = ").size());
 }
 
 struct PrinterFailureCase {

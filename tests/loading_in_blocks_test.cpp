@@ -65,7 +65,8 @@ class ServedReader : public host::FileReader {
 class ServingDisk : public host::Disk {
  public:
   explicit ServingDisk(ServedFile& file) : file_(file) {}
-  host::DiskStatus openFile(char, const host::DosName&, std::unique_ptr<host::FileReader>& reader) override {
+  host::DiskStatus openFile(char, const host::DosName&,
+                            std::unique_ptr<host::FileReader>& reader) override {
     reader = std::make_unique<ServedReader>(file_);
     return host::DiskStatus::Ok;
   }
@@ -77,6 +78,12 @@ class ServingDisk : public host::Disk {
     return host::DiskStatus::MediaError;
   }
   host::DiskStatus findFiles(char, const host::DosName&, std::vector<host::DosName>&) override {
+    return host::DiskStatus::MediaError;
+  }
+  // A load writes no rescue.
+  host::DiskStatus writeRescue(char, const host::DosName&, std::string_view,
+                               std::string&) override {
+    ADD_FAILURE() << "a rescue was written";
     return host::DiskStatus::MediaError;
   }
 
@@ -107,7 +114,8 @@ TEST(LoadingInBlocks, ItemsCutByTheEdgesOfTheReadsLoadTheSame) {
     ServedLoad load(file);
     ASSERT_EQ(load.run(), Ending::Returned) << chunk;
     EXPECT_EQ(load.program.tables.recordCount, 20);
-    for (int row = 1; row <= 20; ++row) EXPECT_EQ(load.program.tables.sortedTable[row], numberedRecord(row));
+    for (int row = 1; row <= 20; ++row)
+      EXPECT_EQ(load.program.tables.sortedTable[row], numberedRecord(row));
     EXPECT_TRUE(file.closed);
   }
 }
@@ -139,8 +147,9 @@ TEST(LoadingInBlocks, AReadThatFailsPartWayIsItsDiskFailureAndLeavesTheTables) {
     host::DiskStatus status;
     FailureCode failure;
   };
-  for (const FailureCase& c : {FailureCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError},
-                               FailureCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady}}) {
+  for (const FailureCase& c :
+       {FailureCase{host::DiskStatus::MediaError, FailureCode::DiskMediaError},
+        FailureCase{host::DiskStatus::NotReady, FailureCode::DiskNotReady}}) {
     ServedFile file{numberedFile(50), 512};
     file.failAt = 2048;
     file.failure = c.status;
@@ -178,8 +187,9 @@ ChildLoad loadInChild(TestProgram& test) {
   const pid_t child = ::fork();
   if (child == 0) {
     const Ending ending = test.run(loadRecords);
-    ::_exit(ending == Ending::Returned ? 0 : ending == Ending::Failure ? static_cast<int>(test.failure->code) & 0xFF
-                                                                        : 255);
+    ::_exit(ending == Ending::Returned  ? 0
+            : ending == Ending::Failure ? static_cast<int>(test.failure->code) & 0xFF
+                                        : 255);
   }
   int status = 0;
   rusage usage{};
@@ -197,7 +207,8 @@ TEST(LoadingInBlocks, A128MiBRunOfNulBytesEndsWithInputPastEndInLittleMemory) {
   ASSERT_EQ(::truncate((test.folder.path() / "WELLS.OAC").c_str(), k128MiB), 0);
   const ChildLoad load = loadInChild(test);
   EXPECT_EQ(load.failureCode, static_cast<int>(FailureCode::InputPastEnd));
-  EXPECT_LT(load.peakGrowthKiB, kMemoryLimitKiB) << "the peak grew by " << load.peakGrowthKiB << " KiB";
+  EXPECT_LT(load.peakGrowthKiB, kMemoryLimitKiB)
+      << "the peak grew by " << load.peakGrowthKiB << " KiB";
 }
 
 TEST(LoadingInBlocks, AGibibyteAfterRecord200IsRefusedAtOnceInLittleMemory) {
@@ -206,7 +217,8 @@ TEST(LoadingInBlocks, AGibibyteAfterRecord200IsRefusedAtOnceInLittleMemory) {
   ASSERT_EQ(::truncate((test.folder.path() / "WELLS.OAC").c_str(), kGiB), 0);
   const ChildLoad load = loadInChild(test);
   EXPECT_EQ(load.failureCode, static_cast<int>(FailureCode::TooManyRecords));
-  EXPECT_LT(load.peakGrowthKiB, kMemoryLimitKiB) << "the peak grew by " << load.peakGrowthKiB << " KiB";
+  EXPECT_LT(load.peakGrowthKiB, kMemoryLimitKiB)
+      << "the peak grew by " << load.peakGrowthKiB << " KiB";
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ Single singleOf(bool negative, std::uint32_t significand, int binaryExponent) {
 template <typename Check>
 void forSpreadOfSingles(std::uint64_t seed, int perExponent, Check check) {
   std::mt19937_64 random(seed);
-  std::uniform_int_distribution<std::uint32_t> significands(kLowestSignificand, kHighestSignificand);
+  std::uniform_int_distribution<std::uint32_t> significands(kLowestSignificand,
+                                                            kHighestSignificand);
   for (int exponent = kLowestExponent; exponent <= kHighestExponent; ++exponent) {
     for (int i = 0; i < perExponent + 2; ++i) {
       const std::uint32_t significand = i == 0   ? kLowestSignificand
@@ -103,12 +104,14 @@ TEST(NumberTextProperty, FileTextReadsBackAsTheValueOfTheText) {
 // A decimal that lies exactly between two singles, and just either side of it.
 TEST(TextToNumberProperty, HalfWayTextsGoToTheEvenSignificand) {
   std::mt19937_64 random(0x5eed'0004);
-  std::uniform_int_distribution<std::uint32_t> significands(kLowestSignificand, kHighestSignificand - 1);
+  std::uniform_int_distribution<std::uint32_t> significands(kLowestSignificand,
+                                                            kHighestSignificand - 1);
   // Below 2^-53 these texts need digits past the lowest decimal exponent.
   for (int exponent = -53; exponent <= 102; ++exponent) {
     for (int i = 0; i < 12; ++i) {
       const std::uint32_t significand = significands(random);
-      const testing::ExactDecimal half = exactDecimal(2 * std::uint64_t{significand} + 1, exponent - 1);
+      const testing::ExactDecimal half =
+          exactDecimal(2 * std::uint64_t{significand} + 1, exponent - 1);
       const std::uint32_t even = significand % 2 == 0 ? significand : significand + 1;
       const auto expect = [&](const std::string& text, std::uint32_t expected) {
         const NumberReading reading = textToNumber(text);
@@ -142,7 +145,8 @@ TEST(TextToNumberProperty, MatchesCorrectlyRoundedReadingOfRandomTexts) {
     for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + pick(0, 9));
     const int point = pick(0, length);
     const int written = pick(-45, 45);
-    const std::string text = digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(written);
+    const std::string text =
+        digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(written);
     const int decimalExponent = written - (length - point);
     const float reference = std::strtof(text.c_str(), nullptr);
     const NumberReading reading = textToNumber(text);
@@ -177,7 +181,9 @@ TEST(TextToNumberProperty, ShortTextsMatchTheCorrectlyRoundedReading) {
     std::string digits(1, static_cast<char>('1' + pick(0, 8)));
     for (int d = 1; d < length; ++d) digits += static_cast<char>('0' + pick(0, 9));
     const std::string text = digits + "E" + std::to_string(pick(-10, 10));
-    ASSERT_EQ(textToNumber(text).value.value(), static_cast<double>(std::strtof(text.c_str(), nullptr))) << text;
+    ASSERT_EQ(textToNumber(text).value.value(),
+              static_cast<double>(std::strtof(text.c_str(), nullptr)))
+        << text;
   }
 }
 

@@ -93,7 +93,8 @@ TEST(NumberToText, ComputedValuesAndTheEndsOfTheRange) {
 
 TEST(NumberToText, TotalsInExponentFormAndSumsThatStayPut) {
   Single total;
-  for (int miles : {12'000'000, 345'000, 678}) total = *Single::trySum(Single::fromInt(miles), total);
+  for (int miles : {12'000'000, 345'000, 678})
+    total = *Single::trySum(Single::fromInt(miles), total);
   EXPECT_EQ(numberToText(total), " 1.234568E+07");
 
   Single gross = Single::fromInt(16'777'216);
@@ -240,12 +241,13 @@ TEST(TextToNumber, LongDigitStringsKeepTheirPlace) {
 TEST(TextToNumber, LongestDigitStringsInRange) {
   std::string digits;
   while (digits.size() < 94) digits += "1234567890";
-  for (const std::string& text : {digits.substr(0, 94) + "E-55",
-                                  digits.substr(0, 70) + "E-55", digits.substr(0, 38) + ".5",
-                                  digits.substr(0, 60) + "E-55", "." + digits.substr(0, 20) + "E-35"}) {
+  for (const std::string& text :
+       {digits.substr(0, 94) + "E-55", digits.substr(0, 70) + "E-55", digits.substr(0, 38) + ".5",
+        digits.substr(0, 60) + "E-55", "." + digits.substr(0, 20) + "E-35"}) {
     const NumberReading reading = textToNumber(text);
     ASSERT_FALSE(reading.overflow) << text;
-    EXPECT_EQ(reading.value.value(), static_cast<double>(std::strtof(text.c_str(), nullptr))) << text;
+    EXPECT_EQ(reading.value.value(), static_cast<double>(std::strtof(text.c_str(), nullptr)))
+        << text;
   }
 }
 

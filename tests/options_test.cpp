@@ -45,10 +45,13 @@ TEST(Options, ADriveFolderMayHoldAnEqualsSign) {
 }
 
 TEST(Options, PrinterPathOrNone) {
-  EXPECT_EQ(parseOptions(Args{"--printer", "/dev/lp0"}).options->printer, std::filesystem::path("/dev/lp0"));
-  EXPECT_EQ(parseOptions(Args{"--printer=out.txt"}).options->printer, std::filesystem::path("out.txt"));
+  EXPECT_EQ(parseOptions(Args{"--printer", "/dev/lp0"}).options->printer,
+            std::filesystem::path("/dev/lp0"));
+  EXPECT_EQ(parseOptions(Args{"--printer=out.txt"}).options->printer,
+            std::filesystem::path("out.txt"));
   EXPECT_EQ(parseOptions(Args{"--printer", "none"}).options->printer, std::nullopt);
-  EXPECT_EQ(parseOptions(Args{"--printer", "./none"}).options->printer, std::filesystem::path("./none"));
+  EXPECT_EQ(parseOptions(Args{"--printer", "./none"}).options->printer,
+            std::filesystem::path("./none"));
 }
 
 TEST(Options, APrintCommandIsSplitOnBlanksAndNothingElse) {
@@ -75,10 +78,12 @@ TEST(Options, APrintCommandIsSplitOnBlanksAndNothingElse) {
 }
 
 TEST(Options, PrintEncoding) {
-  EXPECT_EQ(parseOptions(Args{"--print-command", "lp", "--print-encoding", "cp437"}).options->printEncoding,
+  EXPECT_EQ(parseOptions(Args{"--print-command", "lp", "--print-encoding", "cp437"})
+                .options->printEncoding,
             Options::PrintEncoding::Cp437);
-  EXPECT_EQ(parseOptions(Args{"--print-encoding=utf-8", "--print-command", "lp"}).options->printEncoding,
-            Options::PrintEncoding::Utf8);
+  EXPECT_EQ(
+      parseOptions(Args{"--print-encoding=utf-8", "--print-command", "lp"}).options->printEncoding,
+      Options::PrintEncoding::Utf8);
 }
 
 TEST(Options, WrongCommandLinesAreRefused) {

@@ -24,7 +24,8 @@ const EncodingCase kEncodingCases[] = {
 };
 
 TEST(PrintEncoding, PrinterBytesAsUtf8Text) {
-  for (const EncodingCase& c : kEncodingCases) EXPECT_EQ(host::printerBytesAsUtf8(c.printer), c.utf8) << c.name;
+  for (const EncodingCase& c : kEncodingCases)
+    EXPECT_EQ(host::printerBytesAsUtf8(c.printer), c.utf8) << c.name;
 }
 
 }  // namespace

@@ -35,31 +35,47 @@ const std::vector<LayoutCase>& layoutCases() {
        [](OutputChannel& c) { printStatement(c, {text(80, 'A')}); },
        {text(80, 'A'), "", ""}},
       {"text filling the rest of the line from column 71",
-       [](OutputChannel& c) { printStatement(c, {text(70), ';', text(10, 'B')}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(70), ';', text(10, 'B')});
+       },
        {text(70) + text(10, 'B'), "", ""}},
       {"number at column 78 needs its trailing blank and moves on",
-       [](OutputChannel& c) { printStatement(c, {text(77), ';', Single::fromInt(12)}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(77), ';', Single::fromInt(12)});
+       },
        {text(77), " 12 ", ""}},
       {"number at column 77 still fits",
-       [](OutputChannel& c) { printStatement(c, {text(76), ';', Single::fromInt(12)}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(76), ';', Single::fromInt(12)});
+       },
        {text(76) + " 12 ", "", ""}},
       {"100 characters at column 10 start a new line and wrap after column 80",
-       [](OutputChannel& c) { printStatement(c, {text(9), ';', kHundred}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(9), ';', kHundred});
+       },
        {text(9), kHundred.substr(0, 80), kHundred.substr(80), ""}},
       {"100 characters at column 1 are only broken after column 80",
        [](OutputChannel& c) { printStatement(c, {kHundred}); },
        {kHundred.substr(0, 80), kHundred.substr(80), ""}},
       {"comma after an item ending in column 14 goes to column 29",
-       [](OutputChannel& c) { printStatement(c, {text(14), ',', "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(14), ',', "B"});
+       },
        {text(14) + text(14, ' ') + "B", ""}},
       {"comma at column 1 goes to column 15",
-       [](OutputChannel& c) { printStatement(c, {"", ',', "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {"", ',', "B"});
+       },
        {text(14, ' ') + "B", ""}},
       {"comma at column 56 reaches column 57",
-       [](OutputChannel& c) { printStatement(c, {text(55), ',', "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(55), ',', "B"});
+       },
        {text(55) + " B", ""}},
       {"comma at column 57 ends the line without blanks",
-       [](OutputChannel& c) { printStatement(c, {text(56), ',', "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(56), ',', "B"});
+       },
        {text(56), "B", ""}},
       {"comma as the last entry leaves the line open in the next zone",
        [](OutputChannel& c) {
@@ -68,10 +84,14 @@ const std::vector<LayoutCase>& layoutCases() {
        },
        {"A" + text(13, ' ') + "B", ""}},
       {"tab to 8 at column 8 writes nothing",
-       [](OutputChannel& c) { printStatement(c, {text(7), TabTo{8}, "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(7), TabTo{8}, "B"});
+       },
        {text(7) + "B", ""}},
       {"tab to 8 at column 9 ends the line, then 7 blanks",
-       [](OutputChannel& c) { printStatement(c, {text(8), TabTo{8}, "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(8), TabTo{8}, "B"});
+       },
        {text(8), text(7, ' ') + "B", ""}},
       {"tab below column 1 counts as 1, beyond 80 wraps round",
        [](OutputChannel& c) {
@@ -79,13 +99,17 @@ const std::vector<LayoutCase>& layoutCases() {
        },
        {"AB", "C   D", ""}},
       {"a tab as the last entry still ends the line",
-       [](OutputChannel& c) { printStatement(c, {"A", TabTo{5}}); },
+       [](OutputChannel& c) {
+         printStatement(c, {"A", TabTo{5}});
+       },
        {"A   ", ""}},
       {"the empty text alone is an empty line",
        [](OutputChannel& c) { printStatement(c, {""}); },
        {"", ""}},
       {"the empty text at column 80 does not move on; its separator acts",
-       [](OutputChannel& c) { printStatement(c, {text(79), ';', "", ';', "B"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {text(79), ';', "", ';', "B"});
+       },
        {text(79) + "B", "", ""}},
       {"a statement ending with ';' is continued by the next",
        [](OutputChannel& c) {
@@ -94,7 +118,9 @@ const std::vector<LayoutCase>& layoutCases() {
        },
        {"TOTAL =  3  OAC'S", ""}},
       {"numbers carry a sign position and one trailing blank",
-       [](OutputChannel& c) { printStatement(c, {Single::fromInt(12), ';', Single::fromInt(-3), ';', "X"}); },
+       [](OutputChannel& c) {
+         printStatement(c, {Single::fromInt(12), ';', Single::fromInt(-3), ';', "X"});
+       },
        {" 12 -3 X", ""}},
   };
   return cases;
@@ -110,7 +136,8 @@ TEST(PrintStatementTest, LayoutOnTheScreen) {
     Screen screen;
     c.write(screen);
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(screen.rowText(static_cast<int>(i) + 1), trimmed(c.lines[i])) << c.name << ", row " << i + 1;
+      EXPECT_EQ(screen.rowText(static_cast<int>(i) + 1), trimmed(c.lines[i]))
+          << c.name << ", row " << i + 1;
     }
     EXPECT_EQ(screen.row(), static_cast<int>(c.lines.size())) << c.name;
     EXPECT_EQ(screen.column(), static_cast<int>(c.lines.back().size()) + 1) << c.name;
@@ -160,8 +187,8 @@ TEST(PrintStatementTest, ScreenAndPrinterKeepTheirOwnColumns) {
 
 TEST(PrintStatementTest, QuotedItemsForTheDataFile) {
   FileChannel file;
-  printQuotedItems(file, {"A,B", ';', "A\"B", ';', Single::fromInt(0), ';', Single::fromInt(-3), ';',
-                          Single::nearest(12.5)});
+  printQuotedItems(file, {"A,B", ';', "A\"B", ';', Single::fromInt(0), ';', Single::fromInt(-3),
+                          ';', Single::nearest(12.5)});
   printQuotedItems(file, {""});
   EXPECT_EQ(file.bytes(), "\"A,B\",\"A\"B\",0,-3,12.5\r\n\"\"\r\n");
   EXPECT_EQ(file.column(), 1);

@@ -47,8 +47,8 @@ TEST_F(PromptedInputTest, ACommaInAnUnquotedAnswerIsRedoneAndQuotesAcceptIt) {
 TEST_F(PromptedInputTest, ANumberOutOfRangeShowsOverflowThenRedo) {
   keys.type("1E40\r12X\r5\r");
   EXPECT_EQ(console.inputNumber("GROSS MILES").value(), 5);
-  EXPECT_EQ(topRows(7), (Rows{"GROSS MILES? 1E40", "Overflow", "?Redo from start", "GROSS MILES? 12X",
-                              "?Redo from start", "GROSS MILES? 5", ""}));
+  EXPECT_EQ(topRows(7), (Rows{"GROSS MILES? 1E40", "Overflow", "?Redo from start",
+                              "GROSS MILES? 12X", "?Redo from start", "GROSS MILES? 5", ""}));
 }
 
 TEST_F(PromptedInputTest, EnterAloneGivesTheEmptyTextAndZero) {
@@ -73,8 +73,8 @@ TEST_F(PromptedInputTest, TheCallersCheckCanRefuseAnItem) {
   keys.type("BAD\rHUGE\rGOOD\r");
   EXPECT_EQ(console.inputText("NAME", check), "GOOD");
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(topRows(7), (Rows{"NAME? BAD", "?Redo from start", "NAME? HUGE", "Overflow", "?Redo from start",
-                              "NAME? GOOD", ""}));
+  EXPECT_EQ(topRows(7), (Rows{"NAME? BAD", "?Redo from start", "NAME? HUGE", "Overflow",
+                              "?Redo from start", "NAME? GOOD", ""}));
 }
 
 TEST_F(PromptedInputTest, TheBreakKeyAtAPromptEndsTheProgram) {

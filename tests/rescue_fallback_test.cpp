@@ -86,9 +86,10 @@ TEST(RescueFallback, EachPlaceThatFailsPassesTheRescueToTheNext) {
     fs::remove_all(wells.data.path());  // the data file's folder is gone
     fs::create_directory(wells.place("work"));
     fs::create_directory(wells.place("temp"));
-    wells.disk.setRescueFallbacks({c.stateWorks ? wells.place("state") / "oac" : wells.blocked("state"),
-                                   c.workWorks ? wells.place("work") : wells.blocked("work"),
-                                   c.tempWorks ? wells.place("temp") : wells.blocked("temp")});
+    wells.disk.setRescueFallbacks(
+        {c.stateWorks ? wells.place("state") / "oac" : wells.blocked("state"),
+         c.workWorks ? wells.place("work") : wells.blocked("work"),
+         c.tempWorks ? wells.place("temp") : wells.blocked("temp")});
 
     const auto rescue = rescueUnsavedChanges(wells.program);
     ASSERT_TRUE(rescue);
@@ -98,7 +99,8 @@ TEST(RescueFallback, EachPlaceThatFailsPassesTheRescueToTheNext) {
       continue;
     }
     ASSERT_TRUE(rescue->written);
-    const fs::path folder = std::string(c.landsIn) == "state" ? wells.place("state") / "oac" : wells.place(c.landsIn);
+    const fs::path folder =
+        std::string(c.landsIn) == "state" ? wells.place("state") / "oac" : wells.place(c.landsIn);
     const fs::path expected = folder / "WELLS.OAC.rescue";
     EXPECT_EQ(rescue->fileName, expected.string());
     EXPECT_EQ(contentOf(expected), wells.expectedBytes());
@@ -142,7 +144,8 @@ TEST(RescueFallback, AReadOnlyFolderSendsTheRescueToTheStateFolder) {
 // same bytes is still written, the soft limit being raised to the hard one.
 TEST(RescueFallback, AFileSizeLimitStopsTheSaveButNotTheRescue) {
   ChangedWells wells;
-  for (int row = 1; row <= 50; ++row) wells.program.tables.sortedTable[row] = testing::numberedRecord(row);
+  for (int row = 1; row <= 50; ++row)
+    wells.program.tables.sortedTable[row] = testing::numberedRecord(row);
   wells.program.tables.recordCount = 50;
   const std::string saved = dataFileBytes(wells.program.tables.sortedTable, 50);
   const pid_t child = ::fork();
@@ -151,7 +154,8 @@ TEST(RescueFallback, AFileSizeLimitStopsTheSaveButNotTheRescue) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    if (wells.test.run([&](Program&) { saveRecords(wells.program); }) != Ending::Failure || wells.test.failure->code != FailureCode::DiskFull)
+    if (wells.test.run([&](Program&) { saveRecords(wells.program); }) != Ending::Failure ||
+        wells.test.failure->code != FailureCode::DiskFull)
       ::_exit(1);
     const auto rescue = rescueUnsavedChanges(wells.program);
     ::_exit(rescue && rescue->written && rescue->fileName == "WELLS.OAC.rescue" ? 0 : 2);
@@ -200,9 +204,11 @@ TEST(RescueFallbackFolders, ComeFromTheStateHomeTheWorkingFolderAndTheTemporaryF
       {"/w/", nullptr, "/tmp/", {"/w/oac", "/w", "/tmp/"}},
   };
   for (const EnvironmentCase& c : cases) {
-    Environment state("XDG_STATE_HOME", c.state), home("HOME", c.home), temporary("TMPDIR", c.temporary);
+    Environment state("XDG_STATE_HOME", c.state), home("HOME", c.home),
+        temporary("TMPDIR", c.temporary);
     EXPECT_EQ(host::rescueFallbackFolders("/w"), c.folders)
-        << (c.state ? c.state : "-") << " " << (c.home ? c.home : "-") << " " << (c.temporary ? c.temporary : "-");
+        << (c.state ? c.state : "-") << " " << (c.home ? c.home : "-") << " "
+        << (c.temporary ? c.temporary : "-");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "commands/main_menu.h"
 #include "store/data_file_writer.h"
 #include "store/startup_dialogue.h"
+#include "tests/support/faulty_disk.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -50,7 +51,35 @@ TEST(RescueFile, ADeleteNotYetSavedIsRescuedInTheSortedOrder) {
   expected[1] = first;
   expected[2] = third;
   EXPECT_EQ(test.folder.read("WELLS.OAC.rescue"), dataFileBytes(expected, 2));
-  EXPECT_EQ(test.folder.read("WELLS.OAC"), testing::numberedFile(3)) << "the data file stays as it was";
+  EXPECT_EQ(test.folder.read("WELLS.OAC"), testing::numberedFile(3))
+      << "the data file stays as it was";
+}
+
+// A save that fails on a disk that fails on demand: the changes it could not
+// save are rescued through the same disk, or not at all when it fails that too.
+TEST(RescueFile, AFailedSaveIsRescuedThroughTheDiskThatFailedIt) {
+  for (const bool rescueFails : {false, true}) {
+    TestProgram test;
+    startWithWells(test);
+    test.keys.type("2W-2\r");
+    ASSERT_EQ(test.run([](Program& p) { startupDialogue(p, mainMenu); }), Ending::KeysRanOut);
+    testing::FaultyDisk faulty(test.disk);
+    faulty.replaceFailure = host::DiskStatus::DiskFull;
+    if (rescueFails) faulty.rescueFailure = host::DiskStatus::DiskFull;
+    Program onFaultyDisk{test.console, faulty};
+    onFaultyDisk.tables = test.program.tables;
+    onFaultyDisk.dataPath = onFaultyDisk.loadedDataPath = test.program.dataPath;
+    onFaultyDisk.unsavedChanges = true;
+    ASSERT_EQ(test.run([&](Program&) { saveRecords(onFaultyDisk); }), Ending::Failure);
+    EXPECT_EQ(test.failure->code, FailureCode::DiskFull);
+
+    const auto rescue = rescueUnsavedChanges(onFaultyDisk);
+    ASSERT_TRUE(rescue);
+    EXPECT_EQ(rescue->written, !rescueFails);
+    EXPECT_EQ(std::filesystem::exists(test.folder.path() / "WELLS.OAC.rescue"), !rescueFails);
+    EXPECT_EQ(test.folder.read("WELLS.OAC"), testing::numberedFile(3))
+        << "the data file stays as it was";
+  }
 }
 
 TEST(RescueFile, RecordsTypedInTheAddingCommandAreRescuedWithoutTheRowBeingTyped) {
@@ -64,8 +93,9 @@ TEST(RescueFile, RecordsTypedInTheAddingCommandAreRescuedWithoutTheRowBeingTyped
   ASSERT_TRUE(rescueUnsavedChanges(test.program));
   const std::string rescued = test.folder.read("WELLS.OAC.rescue");
   EXPECT_EQ(rescued, dataFileBytes(test.program.tables.entryTable, 4));
-  EXPECT_NE(rescued.find("\"NEW\",\"C\",\"S\",\"B\"\r\n\"P\",\"O\",5,4\r\n\"F\",\"Y\",\"W\",\"T\"\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      rescued.find("\"NEW\",\"C\",\"S\",\"B\"\r\n\"P\",\"O\",5,4\r\n\"F\",\"Y\",\"W\",\"T\"\r\n"),
+      std::string::npos);
   EXPECT_EQ(rescued.find("HALF"), std::string::npos);
 }
 
@@ -82,7 +112,8 @@ TEST(RescueFile, NeverWritesOverAnExistingFile) {
   EXPECT_EQ(rescue->fileName, "wells.oac.rescue.2") << "named after the host file, case kept";
   EXPECT_EQ(test.folder.read("wells.oac.rescue"), "older rescue");
   EXPECT_EQ(test.folder.read("wells.oac.rescue.1"), "older still");
-  EXPECT_EQ(test.folder.read("wells.oac.rescue.2"), dataFileBytes(test.program.tables.sortedTable, 2));
+  EXPECT_EQ(test.folder.read("wells.oac.rescue.2"),
+            dataFileBytes(test.program.tables.sortedTable, 2));
 }
 
 TEST(RescueFile, AFailedLoadOfAnotherFileRescuesBesideTheFileTheChangesCameFrom) {
@@ -111,7 +142,8 @@ TEST(RescueFile, MemoryRunningOutIsAFatalFailureAndTheChangesAreRescued) {
 
   const auto rescue = rescueUnsavedChanges(test.program);
   ASSERT_TRUE(rescue && rescue->written);
-  EXPECT_EQ(test.folder.read("WELLS.OAC.rescue"), dataFileBytes(test.program.tables.sortedTable, 2));
+  EXPECT_EQ(test.folder.read("WELLS.OAC.rescue"),
+            dataFileBytes(test.program.tables.sortedTable, 2));
 }
 
 TEST(RescueFile, TheNoticeNamesTheFileOnALineOfItsOwn) {
@@ -119,9 +151,10 @@ TEST(RescueFile, TheNoticeNamesTheFileOnALineOfItsOwn) {
   test.console.screen().writeText("File not found at address 1B3F:0042");
   writeRescueNotice(test.console, {true, "WELLS.OAC.rescue"});
   writeRescueNotice(test.console, {false, ""});
-  EXPECT_EQ(test.topRows(4), (std::vector<std::string>{"File not found at address 1B3F:0042",
-                                                       "UNSAVED CHANGES WRITTEN TO WELLS.OAC.rescue",
-                                                       "UNSAVED CHANGES COULD NOT BE WRITTEN", ""}));
+  EXPECT_EQ(test.topRows(4),
+            (std::vector<std::string>{"File not found at address 1B3F:0042",
+                                      "UNSAVED CHANGES WRITTEN TO WELLS.OAC.rescue",
+                                      "UNSAVED CHANGES COULD NOT BE WRITTEN", ""}));
 }
 
 }  // namespace

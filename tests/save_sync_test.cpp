@@ -78,7 +78,8 @@ std::vector<Call> watchedSaves() {
                                     "ASAN_OPTIONS=verify_asan_link_order=0"};
   for (char** e = environ; *e; ++e) {
     const std::string setting = *e;
-    if (!setting.starts_with("LD_PRELOAD=") && !setting.starts_with("ASAN_OPTIONS=")) settings.push_back(setting);
+    if (!setting.starts_with("LD_PRELOAD=") && !setting.starts_with("ASAN_OPTIONS="))
+      settings.push_back(setting);
   }
   std::vector<char*> env;
   for (std::string& s : settings) env.push_back(s.data());
@@ -118,7 +119,8 @@ TEST(SaveSync, TheNewContentIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     ASSERT_LT(rename, calls.size()) << file << ": no rename onto it was seen";
     const std::string temporary = calls[rename].paths[0];
     const std::string folder = std::filesystem::path(calls[rename].paths[1]).parent_path().string();
-    EXPECT_LT(find(calls, "fsync", temporary), rename) << file << ": the new content is not flushed first";
+    EXPECT_LT(find(calls, "fsync", temporary), rename)
+        << file << ": the new content is not flushed first";
     EXPECT_LT(find(calls, "fsync", folder, rename + 1), calls.size())
         << file << ": the folder is not flushed after the rename";
   }

@@ -30,7 +30,8 @@ struct TabCase {
 };
 
 TEST(ScreenTest, TabCodeGivesBlanksToTheNextColumn8kPlus1) {
-  for (TabCase c : {TabCase{1, 9}, TabCase{8, 9}, TabCase{9, 17}, TabCase{16, 17}, TabCase{73, 1}}) {
+  for (TabCase c :
+       {TabCase{1, 9}, TabCase{8, 9}, TabCase{9, 17}, TabCase{16, 17}, TabCase{73, 1}}) {
     Screen screen;
     screen.writeText(std::string(c.column - 1, 'x'));
     screen.writeChar(9);
@@ -76,7 +77,8 @@ TEST(ScreenTest, ClearBlanksEveryRowAndHomesTheCursor) {
   for (int i = 0; i < 30; ++i) writeLine(screen, std::string(80, '#'));
   screen.writeText("XY");
   screen.clear();
-  for (int row = 1; row <= Screen::kRows; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  for (int row = 1; row <= Screen::kRows; ++row)
+    EXPECT_EQ(screen.rowText(row), "") << "row " << row;
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.column(), 1);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/search_records.h"
+#include "host/key_codes.h"
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/screen_lines.h"
@@ -60,8 +61,10 @@ TEST(Search, FindsEveryRowWhoseFieldEqualsTheValueInRowOrder) {
     t.keys.type(c.keys).type("P");
     ASSERT_EQ(search(t), Ending::Returned) << c.keys;
     EXPECT_EQ(t.program.tables.hitCount, static_cast<int>(c.hits.size())) << c.keys;
-    EXPECT_EQ(testing::oacsOf(t.program.tables.resultTable, t.program.tables.hitCount), c.hits) << c.keys;
-    const std::string count = "TOTAL = " + std::string(" ") + std::to_string(c.hits.size()) + "  OAC'S\r\n";
+    EXPECT_EQ(testing::oacsOf(t.program.tables.resultTable, t.program.tables.hitCount), c.hits)
+        << c.keys;
+    const std::string count =
+        "TOTAL = " + std::string(" ") + std::to_string(c.hits.size()) + "  OAC'S\r\n";
     EXPECT_EQ(t.printer.bytes.substr(t.printer.bytes.size() - count.size()), count) << c.keys;
   }
 }
@@ -101,7 +104,8 @@ TEST(Search, ResultRowsAreWholeCopiesAndTotalsCoverTheHitsOnly) {
 }
 
 TEST(Search, KeysOtherThanTheFiveCapitalsLeadBackUntouched) {
-  for (const std::string& key : std::vector<std::string>{"c", "o", "X", "1", "\r", {'\0', 72}}) {
+  const std::vector<std::string> keys{"c", "o", "X", "1", "\r", host::scanKey(host::ScanCode::kUp)};
+  for (const std::string& key : keys) {
     TestProgram t;
     testing::putRecords(t.program, sampleTable());
     t.program.tables.hitCount = 4;
@@ -178,7 +182,8 @@ TEST(Search, FewerHitsThanBeforeLeaveStaleRowsUnshown) {
 
   const RecordTables& tables = t.program.tables;
   EXPECT_EQ(tables.hitCount, 2);
-  EXPECT_EQ(testing::oacsOf(tables.resultTable, 4), (std::vector<std::string>{"B2", "C3", "D4", ""}));
+  EXPECT_EQ(testing::oacsOf(tables.resultTable, 4),
+            (std::vector<std::string>{"B2", "C3", "D4", ""}));
   const auto rows = t.screenRows();
   // Two blocks of seven lines, then the totals over them alone.
   EXPECT_EQ(rows[0].substr(0, 2), "B2");

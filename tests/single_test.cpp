@@ -62,8 +62,9 @@ TEST(Single, RoundsToTwentyFourBitsTiesToEven) {
 TEST(Single, TheRangeEndsAtTheLargest) {
   EXPECT_EQ(Single::kLargest, (1 - powerOfTwo(-24)) * powerOfTwo(127));
   EXPECT_EQ(Single::kSmallest, powerOfTwo(-128));
-  for (double beyond : {Single::kLargest + powerOfTwo(102),  // the tie goes up to 2^127
-                        powerOfTwo(127), -powerOfTwo(127), 1e39, 1.701412e38, HUGE_VAL, std::nan("")}) {
+  for (double beyond :
+       {Single::kLargest + powerOfTwo(102),  // the tie goes up to 2^127
+        powerOfTwo(127), -powerOfTwo(127), 1e39, 1.701412e38, HUGE_VAL, std::nan("")}) {
     EXPECT_FALSE(Single::tryNearest(beyond).has_value()) << beyond;
   }
 }
@@ -95,7 +96,8 @@ TEST(Single, SumsAndDifferencesRoundOnce) {
   for (int i = 0; i < 100; ++i) total = *Single::trySum(one, total);
   EXPECT_EQ(total.value(), 16777216.0);
   EXPECT_EQ(Single::trySum(exactly(16777218), one)->value(), 16777220.0);
-  EXPECT_EQ(Single::trySum(exactly(0.1f), exactly(0.2f))->value(), static_cast<double>(0.1f + 0.2f));
+  EXPECT_EQ(Single::trySum(exactly(0.1f), exactly(0.2f))->value(),
+            static_cast<double>(0.1f + 0.2f));
   EXPECT_EQ(Single::tryDifference(big, one)->value(), 16777215.0);
   // Far apart: the small one only counts through the rounding.
   EXPECT_EQ(Single::trySum(exactly(1), exactly(powerOfTwo(-128)))->value(), 1.0);

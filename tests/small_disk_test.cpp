@@ -33,7 +33,8 @@ class SmallDisk : public ::testing::Test {
     mounted_ = true;
   }
   void remountReadOnly() {
-    ASSERT_EQ(::mount("tmpfs", folder_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(::mount("tmpfs", folder_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
   }
   void TearDown() override {
     if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
@@ -43,7 +44,8 @@ class SmallDisk : public ::testing::Test {
   Ending saveTwoHundredRecords() {
     host::FolderDisk disk(folder_.path());
     Program program(test_.console, disk);
-    for (int row = 1; row <= kTableRows; ++row) program.tables.sortedTable[row] = testing::numberedRecord(row);
+    for (int row = 1; row <= kTableRows; ++row)
+      program.tables.sortedTable[row] = testing::numberedRecord(row);
     program.tables.recordCount = kTableRows;
     program.dataPath = "A:WELLS.OAC";
     return test_.run([&](Program&) { saveRecords(program); });
@@ -51,7 +53,8 @@ class SmallDisk : public ::testing::Test {
 
   std::vector<std::string> namesOnDisk() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder_.path()))
+      names.push_back(entry.path().filename());
     return names;
   }
 
@@ -99,7 +102,8 @@ class SmallDiskRescue : public SmallDisk {
     host::FolderDisk disk(folder_.path());
     disk.setRescueFallbacks({state_.path()});
     Program program(test_.console, disk);
-    for (int row = 1; row <= kTableRows; ++row) program.tables.sortedTable[row] = testing::numberedRecord(row);
+    for (int row = 1; row <= kTableRows; ++row)
+      program.tables.sortedTable[row] = testing::numberedRecord(row);
     program.tables.recordCount = kTableRows;
     program.dataPath = program.loadedDataPath = "A:WELLS.OAC";
     program.unsavedChanges = true;
@@ -110,7 +114,8 @@ class SmallDiskRescue : public SmallDisk {
     ASSERT_TRUE(rescue && rescue->written);
     const fs::path landed = state_.path() / "WELLS.OAC.rescue";
     EXPECT_EQ(rescue->fileName, landed.string());
-    EXPECT_EQ(state_.read("WELLS.OAC.rescue"), dataFileBytes(program.tables.sortedTable, kTableRows));
+    EXPECT_EQ(state_.read("WELLS.OAC.rescue"),
+              dataFileBytes(program.tables.sortedTable, kTableRows));
     writeRescueNotice(test_.console, *rescue);
     EXPECT_EQ(test_.console.screen().rowText(test_.console.screen().row() - 1),
               "UNSAVED CHANGES WRITTEN TO " + landed.string());

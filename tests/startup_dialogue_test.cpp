@@ -85,7 +85,8 @@ TEST(StartupDialogue, WithoutAListingTheNameIsAskedOnTheThirdLine) {
   Dialogue d;
   d.test.keys.type("AYN");
   ASSERT_EQ(d.run(), Ending::KeysRanOut);
-  EXPECT_EQ(d.test.topRows(4), (Rows{"LIST DIRECTORY OF *.OAC FILES (Y/N)", "", "data FILESPEC name (no ext)?", ""}));
+  EXPECT_EQ(d.test.topRows(4),
+            (Rows{"LIST DIRECTORY OF *.OAC FILES (Y/N)", "", "data FILESPEC name (no ext)?", ""}));
   EXPECT_EQ(d.cursorRow(), 3);
   EXPECT_EQ(d.cursorColumn(), 30);
 }
@@ -97,8 +98,9 @@ TEST(StartupDialogue, AnyKeyButCapitalNListsTheDirectory) {
     d.test.folder.write("ALPHA.OAC", "");
     d.test.keys.type("AY").press(key);
     ASSERT_EQ(d.run(), Ending::KeysRanOut) << key;
-    EXPECT_EQ(d.test.topRows(7), (Rows{"LIST DIRECTORY OF *.OAC FILES (Y/N)", "", "ALPHA   .OAC WELLS   .OAC", "", "",
-                                       "data FILESPEC name (no ext)?", ""}))
+    EXPECT_EQ(d.test.topRows(7),
+              (Rows{"LIST DIRECTORY OF *.OAC FILES (Y/N)", "", "ALPHA   .OAC WELLS   .OAC", "", "",
+                    "data FILESPEC name (no ext)?", ""}))
         << key;
     EXPECT_EQ(d.cursorRow(), 6);
   }
@@ -153,9 +155,12 @@ TEST(StartupDialogue, FailuresOfTheNameAndTheDrive) {
   const std::vector<FailureCase> cases = {
       {"an empty name", {"A", "Y", "N", "\r"}, FailureCode::BadFileNumber},
       {"a missing file", {"A", "Y", "N", "O", "T", "H", "E", "R", "\r"}, FailureCode::FileNotFound},
-      {"a nine-character name", {"A", "Y", "N", "W", "E", "L", "L", "S", "W", "E", "L", "L", "\r"},
+      {"a nine-character name",
+       {"A", "Y", "N", "W", "E", "L", "L", "S", "W", "E", "L", "L", "\r"},
        FailureCode::BadFileNumber},
-      {"a drive that is no letter", {"5", "Y", "N", "W", "E", "L", "L", "S", "\r"}, FailureCode::BadFileNumber},
+      {"a drive that is no letter",
+       {"5", "Y", "N", "W", "E", "L", "L", "S", "\r"},
+       FailureCode::BadFileNumber},
       {"an extended key as the drive",
        {host::scanKey(host::ScanCode::kF1), "Y", "N", "W", "E", "L", "L", "S", "\r"},
        FailureCode::BadFileNumber},

@@ -36,8 +36,8 @@ class StopSignals : public ::testing::Test {
 };
 
 TEST_F(StopSignals, ASignalFromOutsideIsNotedAndThrownAsAStop) {
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXFSZ,
-                     SIGRTMIN + 3}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                     SIGPIPE, SIGXFSZ, SIGRTMIN + 3}) {
     SCOPED_TRACE(signal);
     releaseStopSignals();
     catchStopSignals();

@@ -23,13 +23,15 @@ ScreenCells blankCells() {
 ScreenCells withText(std::vector<std::pair<int, std::string>> lines) {
   ScreenCells cells = blankCells();
   for (const auto& [row, text] : lines)
-    for (std::size_t i = 0; i < text.size(); ++i) cells[row - 1][i] = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      cells[row - 1][i] = static_cast<std::uint8_t>(text[i]);
   return cells;
 }
 
 using Places = std::vector<std::pair<int, int>>;
 
-Places changedCells(const ScreenCells& wanted, const ScreenCells& shown, bool shownValid, int rows) {
+Places changedCells(const ScreenCells& wanted, const ScreenCells& shown, bool shownValid,
+                    int rows) {
   Places places;
   forEachChangedCell(wanted, shown, shownValid, rows,
                      [&](int row, int column) { places.emplace_back(row, column); });
@@ -48,19 +50,22 @@ TEST(TerminalLayout, OnlyTheCellsThatDifferFromTheShownOnesAreDrawn) {
       {"the same screen", shown, kScreenRows, {}},
       {"one letter changed", withText({{1, "MANU"}, {25, "x"}}), kScreenRows, {{0, 1}}},
       {"a line grew", withText({{1, "MENU12"}, {25, "x"}}), kScreenRows, {{0, 4}, {0, 5}}},
-      {"the last corner", withText({{1, "MENU"}, {25, std::string("x") + std::string(78, ' ') + "Z"}}),
+      {"the last corner", withText({{1, "MENU"}, {25, std::string("x") + std::string(78,
+       ' ') + "Z"}}),
        kScreenRows, {{24, 79}}},
       {"a blank where text stood", withText({{1, "MEN"}, {25, "x"}}), kScreenRows, {{0, 3}}},
       {"rows below a short terminal are not drawn", withText({{1, "MENU"}, {25, "y"}}), 24, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(changedCells(c.wanted, shown, true, c.rows), c.drawn) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(changedCells(c.wanted, shown, true, c.rows), c.drawn) << c.what;
 }
 
 TEST(TerminalLayout, EveryCellIsDrawnWhenWhatIsShownIsNotKnown) {
   const ScreenCells cells = withText({{1, "MENU"}});
   EXPECT_EQ(changedCells(cells, cells, false, kScreenRows).size(),
             static_cast<std::size_t>(kScreenRows * kScreenColumns));
-  EXPECT_EQ(changedCells(cells, cells, false, 24).size(), static_cast<std::size_t>(24 * kScreenColumns));
+  EXPECT_EQ(changedCells(cells, cells, false, 24).size(),
+            static_cast<std::size_t>(24 * kScreenColumns));
 }
 
 TEST(TerminalLayout, TheCursorGoesWhereTheScreenWantsItWithinTheTerminal) {
@@ -78,12 +83,14 @@ TEST(TerminalLayout, TheCursorGoesWhereTheScreenWantsItWithinTheTerminal) {
       {"the block where DECSCUSR shapes it", {5, 7, Block}, 25, true, {4, 6, 1}},
       {"the block as the very visible cursor elsewhere", {5, 7, Block}, 25, false, {4, 6, 2}},
       {"the underline needs no shape", {5, 7, Underline}, 25, false, {4, 6, 1}},
-      {"row 25 on a terminal of 24 rows stays on its last", {25, 80, Underline}, 24, true, {23, 79, 1}},
+      {"row 25 on a terminal of 24 rows stays on its last", {25, 80, Underline}, 24, true, {23, 79,
+       1}},
       {"row 25 on a terminal of 25 rows", {25, 80, Underline}, 25, true, {24, 79, 1}},
       {"beyond the right edge stays in column 80", {2, 81, Underline}, 25, true, {1, 79, 1}},
       {"row 0 is row 1", {0, 0, Underline}, 25, true, {0, 0, 1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(cursorPlace(c.wanted, c.lines, c.cursorShapes), c.place) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(cursorPlace(c.wanted, c.lines, c.cursorShapes), c.place) << c.what;
 }
 
 TEST(TerminalLayout, TheShellGoesOnBelowTheTextAndTheCursor) {
@@ -99,14 +106,17 @@ TEST(TerminalLayout, TheShellGoesOnBelowTheTextAndTheCursor) {
       {"the cursor at column 1 of its line", blankCells(), {3, 1, CursorShape::Hidden}, 3},
       {"text below the cursor", withText({{10, "TOTAL"}}), {3, 1, CursorShape::Hidden}, 11},
       {"text above the cursor", withText({{2, "MENU"}}), {6, 1, CursorShape::Hidden}, 6},
-      {"NUL cells are no text", withText({{9, std::string(3, '\0')}}), {1, 1, CursorShape::Hidden}, 1},
-      {"text on row 25 keeps the row at 25", withText({{25, "x"}}), {1, 1, CursorShape::Hidden}, 25},
+      {"NUL cells are no text", withText({{9, std::string(3, '\0')}}), {1, 1, CursorShape::Hidden},
+       1},
+      {"text on row 25 keeps the row at 25", withText({{25, "x"}}), {1, 1, CursorShape::Hidden},
+       25},
       {"the cursor after text on row 25", blankCells(), {25, 2, CursorShape::Hidden}, 25},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rowBelowText(c.cells, c.cursor), c.below) << c.what;
     EXPECT_EQ(rowBelowShown(false, c.cells, c.cursor), c.below) << c.what;
-    EXPECT_EQ(rowBelowShown(true, c.cells, c.cursor), 2) << c.what << ": under the small-terminal note";
+    EXPECT_EQ(rowBelowShown(true, c.cells, c.cursor), 2)
+        << c.what << ": under the small-terminal note";
   }
 }
 

@@ -55,7 +55,8 @@ bool applicationKeypad(const std::string& bytes) {
 
 std::string shown(const std::string& bytes) {
   std::string text;
-  for (unsigned char c : bytes) text += c == 0x1b ? std::string("\\E") : std::string(1, static_cast<char>(c));
+  for (unsigned char c : bytes)
+    text += c == 0x1b ? std::string("\\E") : std::string(1, static_cast<char>(c));
   return text;
 }
 
@@ -98,7 +99,8 @@ TEST(TerminalTypeKeys, EachTypesOwnKeyStringsGiveTheirKeys) {
       if (auto expected = kExpected.find(name); expected != kExpected.end()) {
         EXPECT_EQ(keys[0], expected->second) << where;
       } else if (meaning.text->size() == 1) {
-        EXPECT_EQ(keys[0], *meaning.text) << where << ": a key with a character (Enter, the keypad's + - * /)";
+        EXPECT_EQ(keys[0], *meaning.text)
+            << where << ": a key with a character (Enter, the keypad's + - * /)";
       } else {
         // Every other key without a character: code 0 and a scan code, which
         // the line editor refuses with the beep.
@@ -107,7 +109,8 @@ TEST(TerminalTypeKeys, EachTypesOwnKeyStringsGiveTheirKeys) {
       }
     }
   }
-  if (typesPlayed == 0) GTEST_SKIP() << "the terminal database holds none of the types (install ncurses-term)";
+  if (typesPlayed == 0)
+    GTEST_SKIP() << "the terminal database holds none of the types (install ncurses-term)";
 }
 
 }  // namespace

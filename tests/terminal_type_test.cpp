@@ -34,7 +34,8 @@ TEST(TerminalTypeFallback, TheNoteNamesTheAskedTypeAndTheOneUsed) {
   EXPECT_EQ(host::terminalTypeNote("xterm-kitty", "xterm"),
             "the terminal type \"xterm-kitty\" is not in this machine's terminal database; "
             "the program used \"xterm\" in its place");
-  EXPECT_EQ(host::terminalTypeNote("", "xterm"), "TERM is not set; the program used \"xterm\" in its place");
+  EXPECT_EQ(host::terminalTypeNote("", "xterm"),
+            "TERM is not set; the program used \"xterm\" in its place");
 }
 
 TEST(TerminalTypeFallback, TheFailureNamesTheAskedTypeAndTheFallbacks) {

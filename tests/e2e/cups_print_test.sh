@@ -91,7 +91,7 @@ admin() {
 # A true raw queue (-m raw) sends nothing at all to a file device in this
 # CUPS; a queue whose only filter copies the job unchanged is the same thing.
 admin -p paper -E -v "file://$spooler/out/paper" -P "$e2e_fixtures/pass_through.ppd"
-admin -p pdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+admin -p pdf -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
 
 put_fixture dona_ana.oac WELLS.OAC
 

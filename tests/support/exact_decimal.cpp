@@ -145,13 +145,15 @@ std::string referenceNumberText(bool negative, std::uint32_t significand, int bi
     if (wholeLength <= 0) throw std::logic_error("N below one");
     n = v.digits.substr(0, wholeLength);
     const std::string fraction = v.digits.substr(wholeLength);
-    const bool aboveHalf = fraction[0] > '5' ||
-                           (fraction[0] == '5' && fraction.find_first_not_of('0', 1) != std::string::npos);
+    const bool aboveHalf =
+        fraction[0] > '5' ||
+        (fraction[0] == '5' && fraction.find_first_not_of('0', 1) != std::string::npos);
     const bool half = fraction[0] == '5' && !aboveHalf;
     if (aboveHalf || (half && (n.back() - '0') % 2 == 1)) incrementDigits(n);
   }
   if (n.size() != 8 && n.size() != 9) throw std::logic_error("N must have 8 or 9 digits: " + n);
-  if (std::stoll(n) < (1 << 24) || std::stoll(n) > 335'544'320) throw std::logic_error("N out of bounds");
+  if (std::stoll(n) < (1 << 24) || std::stoll(n) > 335'544'320)
+    throw std::logic_error("N out of bounds");
 
   // Seven digits, half up, a carry out of the first leaving the digit 1.
   std::string d = n.substr(0, 7);

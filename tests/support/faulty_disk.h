@@ -15,10 +15,12 @@ class FaultyDisk : public host::Disk {
   host::DiskStatus readFile(char drive, const host::DosName& file, std::string& bytes) override {
     return readFailure ? *readFailure : disk_.readFile(drive, file, bytes);
   }
-  host::DiskStatus replaceFile(char drive, const host::DosName& file, std::string_view bytes) override {
+  host::DiskStatus replaceFile(char drive, const host::DosName& file,
+                               std::string_view bytes) override {
     return replaceFailure ? *replaceFailure : disk_.replaceFile(drive, file, bytes);
   }
-  host::DiskStatus loadFile(char drive, const host::DosName& file, std::unique_ptr<host::FileReader>& reader,
+  host::DiskStatus loadFile(char drive, const host::DosName& file,
+                            std::unique_ptr<host::FileReader>& reader,
                             std::unique_ptr<host::HeldFile>& held) override {
     if (readFailure) {
       held.reset();
@@ -26,18 +28,24 @@ class FaultyDisk : public host::Disk {
     }
     return disk_.loadFile(drive, file, reader, held);
   }
-  host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file, std::string_view bytes,
-                            host::SaveReport& report) override {
+  host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file,
+                            std::string_view bytes, host::SaveReport& report) override {
     report = {};
     return replaceFailure ? *replaceFailure : disk_.saveFile(held, drive, file, bytes, report);
   }
-  host::DiskStatus findFiles(char drive, const host::DosName& pattern, std::vector<host::DosName>& found) override {
+  host::DiskStatus findFiles(char drive, const host::DosName& pattern,
+                             std::vector<host::DosName>& found) override {
     return findFailure ? *findFailure : disk_.findFiles(drive, pattern, found);
+  }
+  host::DiskStatus writeRescue(char drive, const host::DosName& file, std::string_view bytes,
+                               std::string& writtenName) override {
+    return rescueFailure ? *rescueFailure : disk_.writeRescue(drive, file, bytes, writtenName);
   }
 
   std::optional<host::DiskStatus> readFailure;
   std::optional<host::DiskStatus> replaceFailure;
   std::optional<host::DiskStatus> findFailure;
+  std::optional<host::DiskStatus> rescueFailure;
 
  private:
   host::Disk& disk_;

@@ -6,7 +6,9 @@
 
 namespace oac::testing {
 
-inline std::string fixturePath(const std::string& name) { return std::string(OAC_FIXTURES) + "/" + name; }
+inline std::string fixturePath(const std::string& name) {
+  return std::string(OAC_FIXTURES) + "/" + name;
+}
 
 inline std::string readFixture(const std::string& name) {
   std::ifstream in(fixturePath(name), std::ios::binary);

@@ -14,8 +14,8 @@ namespace oac::testing {
 
 // The record whose file form is tests/fixtures/one_record.oac.
 inline Record exampleRecord() {
-  return {"OAC-1", "COUNTY A",       "ST",   "BASIN A", "PROSPECT A", "OWNER A", Single::nearest(12.5),
-          Single::nearest(10), "2D", "1981", "W-1",     "T-1"};
+  return {"OAC-1", "COUNTY A", "ST", "BASIN A", "PROSPECT A", "OWNER A", Single::nearest(12.5),
+          Single::nearest(10), "2D", "1981", "W-1", "T-1"};
 }
 
 // A record of its own for each number: "W-7", "COUNTY 7", ..., 7.5 gross miles.
@@ -69,7 +69,8 @@ inline std::vector<std::string> oacsOf(const RecordTable& table, int count) {
 
 // The lines typed at the entry screen for recordOf(oac, gross, net), in the
 // order of its prompts: the OAC, the nine texts, the two miles.
-inline std::vector<std::string> entryAnswersOf(const std::string& oac, const std::string& gross = "0",
+inline std::vector<std::string> entryAnswersOf(const std::string& oac,
+                                               const std::string& gross = "0",
                                                const std::string& net = "0") {
   std::vector<std::string> answers{oac};
   for (const char* field : {"-CO", "-ST", "-BA", "-PR", "-OW", "-FT", "-YS", "-WB", "-TF"})
@@ -125,6 +126,8 @@ inline std::string numberedLines(int count, int first = 1) {
 }
 
 // The file form of records 1..count by numberedRecord, as the program saves it.
-inline std::string numberedFile(int count, int first = 1) { return savedFileOf(numberedLines(count, first)); }
+inline std::string numberedFile(int count, int first = 1) {
+  return savedFileOf(numberedLines(count, first));
+}
 
 }  // namespace oac::testing
