@@ -3,7 +3,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -72,7 +71,7 @@ std::unique_ptr<host::PrinterPort> printerPortOf(const host::Options& options) {
 // After the end, below the last screen: the description used in place of a
 // TERM the machine does not know.
 void tellTerminalType(const host::Terminal& terminal) {
-  if (const auto& note = terminal.typeNote()) std::cerr << "oac: " << *note << "\n";
+  if (const auto& note = terminal.typeNote()) host::writeStandardError("oac: " + *note + "\n");
 }
 
 }  // namespace
@@ -97,20 +96,20 @@ int main(int argc, char** argv) {
   host::ignoreWriteSignals();
   const host::ParsedOptions parsed = host::parseOptions(argc, argv);
   if (!parsed.options) {
-    std::cerr << "oac: " << parsed.error << "\n" << host::usageText();
+    host::writeStandardError("oac: " + parsed.error + "\n" + host::usageText());
     return kExitUsage;
   }
   const host::Options& options = *parsed.options;
   if (options.action == host::Options::Action::Help) {
-    std::cout << host::usageText() << "\n" << cli::commandsSummary();
+    host::writeStandardOutput(host::usageText() + "\n" + cli::commandsSummary());
     return 0;
   }
   if (options.action == host::Options::Action::Version) {
-    std::cout << host::versionText();
+    host::writeStandardOutput(host::versionText());
     return 0;
   }
   if (const auto which = host::notATerminal()) {
-    std::cerr << "oac: " << *which << " is not a terminal\n";
+    host::writeStandardError("oac: " + *which + " is not a terminal\n");
     return kExitUsage;
   }
 
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
   try {
     terminal.emplace();
   } catch (const std::runtime_error& error) {
-    std::cerr << "oac: " << error.what() << "\n";
+    host::writeStandardError("oac: " + std::string(error.what()) + "\n");
     return kExitUsage;
   }
 
@@ -137,12 +136,12 @@ int main(int argc, char** argv) {
     tellTerminalType(*terminal);
     // What the print command said about its failure goes below the last screen.
     if (const std::string detail = printer->failureDetail(); !detail.empty())
-      std::cerr << "oac: " << detail << "\n";
+      host::writeStandardError("oac: " + detail + "\n");
     return status;
   } catch (const std::exception& error) {
     terminal->restore();
     tellTerminalType(*terminal);
-    std::cerr << "oac: " << error.what() << "\n";
+    host::writeStandardError("oac: " + std::string(error.what()) + "\n");
     return oac::kExitFailure;
   }
 }

@@ -7,6 +7,13 @@ void FileChannel::writeChar(std::uint8_t code) {
   ++column_;
 }
 
+// The file has no line width and no control codes of its own: a run is
+// appended as it stands.
+void FileChannel::writeText(std::string_view text) {
+  bytes_ += text;
+  column_ += static_cast<int>(text.size());
+}
+
 void FileChannel::lineEnd() {
   bytes_ += "\r\n";
   column_ = 1;

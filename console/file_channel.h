@@ -13,6 +13,7 @@ class FileChannel : public OutputChannel {
   int column() const override { return column_; }
   std::optional<int> lineWidth() const override { return std::nullopt; }
   void writeChar(std::uint8_t code) override;
+  void writeText(std::string_view text) override;
   void lineEnd() override;
 
   const std::string& bytes() const { return bytes_; }

@@ -1,5 +1,6 @@
 #include "store/data_file_reader.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,12 +84,18 @@ std::string DataFileReader::collectQuoted() {
       skipNuls();
       continue;
     }
-    ++position_;
     if (*byte == '"') {
+      ++position_;
       skipSeparator();
       return collected;
     }
-    collected.push_back(*byte);
+    // The run up to the next quote, NUL or end-of-file byte in this block, as
+    // far as the limit allows, goes in at once.
+    const std::size_t most = std::min(bytes_.size(), position_ + (kItemLimit - collected.size()));
+    std::size_t end = position_ + 1;
+    while (end < most && bytes_[end] != '"' && bytes_[end] != '\0' && bytes_[end] != kEndOfFile) ++end;
+    collected.append(bytes_, position_, end - position_);
+    position_ = end;
   }
   // The limit ends the item at once; the bytes after it begin the next one.
   return collected;
@@ -193,10 +200,10 @@ std::vector<Record> readRecords(DataFileReader& reader,
   return records;
 }
 
-void placeLoadedRecords(RecordTables& tables, const std::vector<Record>& records) {
+void placeLoadedRecords(RecordTables& tables, std::vector<Record> records) {
   int row = 1;
-  for (const Record& record : records) {
-    tables.entryTable[row] = record;
+  for (Record& record : records) {
+    tables.entryTable[row] = std::move(record);
     tables.sortedTable[row] = tables.entryTable[row];
     tables.hitCount = row;
     tables.resultTable[tables.hitCount] = tables.sortedTable[row];
@@ -217,7 +224,7 @@ void loadRecords(Program& program) {
   // file that fails part-way, or holds more records than the tables, leaves them
   // as they were. The screen shows "PLEASE WAIT" for each record as it is read.
   DataFileReader reader(*opened);
-  const std::vector<Record> records = readRecords(reader, [&program] {
+  std::vector<Record> records = readRecords(reader, [&program] {
     showWaitScreen(program.console);
     program.console.outputProgress();
   });
@@ -225,7 +232,7 @@ void loadRecords(Program& program) {
     reportFailure(failureCodeOf(status));
   opened.reset();  // closed before the tables change
 
-  placeLoadedRecords(program.tables, records);
+  placeLoadedRecords(program.tables, std::move(records));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
   program.heldFile = std::move(held);

@@ -88,8 +88,9 @@ std::vector<Record> readRecords(DataFileReader& reader,
                                 const std::function<void()>& afterEachRecord = {});
 
 // The records of a load over the tables from row 1: entry, sorted and result
-// tables alike; the rows after the last record keep what they hold.
-void placeLoadedRecords(RecordTables& tables, const std::vector<Record>& records);
+// tables alike; the rows after the last record keep what they hold. The
+// records move into the entry table; the other two get copies.
+void placeLoadedRecords(RecordTables& tables, std::vector<Record> records);
 
 // Reads dataPath over the tables from row 1 and sets recordCount.
 void loadRecords(Program& program);

@@ -16,8 +16,28 @@ void writeRecordLines(FileChannel& channel, const Record& r) {
   printQuotedItems(channel, {r.foldType, ';', r.yearShot, ';', r.wattiBase, ';', r.tubeFile});
 }
 
+namespace {
+
+// Room for the whole file at once: the texts with their quotes and commas, the
+// two numbers at their longest, the line ends, the end byte and the filler.
+std::size_t roomFor(const RecordTable& table, int rows) {
+  constexpr std::size_t kQuotesCommasAndLineEnds = 10 * 2 + 9 + 3 * 2;
+  constexpr std::size_t kLongestNumber = 16;
+  std::size_t room = 1 + kBlockSize;
+  for (int row = 1; row <= rows && row <= kTableRows; ++row) {
+    const Record& r = table[row];
+    room += r.oac.size() + r.county.size() + r.state.size() + r.basin.size() + r.prospect.size() +
+            r.owner.size() + r.foldType.size() + r.yearShot.size() + r.wattiBase.size() + r.tubeFile.size() +
+            kQuotesCommasAndLineEnds + 2 * kLongestNumber;
+  }
+  return room;
+}
+
+}  // namespace
+
 std::string dataFileBytes(const RecordTable& table, int rows) {
   FileChannel channel;
+  channel.bytes().reserve(roomFor(table, rows));
   for (int row = 1; row <= rows && row <= kTableRows; ++row) writeRecordLines(channel, table[row]);
   // The end-of-file byte, then zero filler up to the end of the last block.
   std::string& bytes = channel.bytes();
