@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/failures.h"
 #include "host/command_printer_port.h"
+#include "host/crash_rescue.h"
 #include "host/file_printer_port.h"
 #include "host/folder_disk.h"
 #include "host/host_files.h"
@@ -21,6 +22,7 @@
 #include "host/rescue_places.h"
 #include "host/stop_signals.h"
 #include "host/terminal.h"
+#include "store/crash_rescue_writer.h"
 #include "store/program.h"
 #include "store/rescue_file.h"
 #include "store/startup_dialogue.h"
@@ -73,6 +75,18 @@ std::unique_ptr<host::PrinterPort> printerPortOf(const host::Options& options) {
 void tellTerminalType(const host::Terminal& terminal) {
   if (const auto& note = terminal.typeNote()) host::writeStandardError("oac: " + *note + "\n");
 }
+
+// While it lives, a crash signal rescues the program's unsaved changes.
+struct CrashRescueOf {
+  explicit CrashRescueOf(const oac::Program& program) {
+    host::setCrashRescueHook(
+        [](void* context) { oac::writeRescueOnCrash(*static_cast<const oac::Program*>(context)); },
+        const_cast<oac::Program*>(&program));
+  }
+  ~CrashRescueOf() { host::setCrashRescueHook(nullptr, nullptr); }
+  CrashRescueOf(const CrashRescueOf&) = delete;
+  CrashRescueOf& operator=(const CrashRescueOf&) = delete;
+};
 
 }  // namespace
 
@@ -130,6 +144,7 @@ int main(int argc, char** argv) {
     disk.setRescueFallbacks(host::rescueFallbackFolders(workingFolder));
     oac::Console console(*terminal, *terminal, *printer);
     oac::Program program(console, disk);
+    const CrashRescueOf crashRescue(program);
     const int status = runToTheEnd(program);
     console.present();
     terminal->restore();

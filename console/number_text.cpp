@@ -250,9 +250,15 @@ std::string numberToText(Single number) {
 
 std::string numberFileText(Single number) {
   char text[kTextRoom];
-  const std::size_t length = writeNumberText(number, text);
-  const std::size_t first = text[0] == ' ' ? 1 : 0;
-  return std::string(text + first, length - first);
+  return std::string(text, writeNumberFileText(number, text));
+}
+
+std::size_t writeNumberFileText(Single number, char* out) {
+  static_assert(kNumberTextRoom >= kTextRoom);
+  const std::size_t length = writeNumberText(number, out);
+  if (out[0] != ' ') return length;
+  for (std::size_t i = 1; i < length; ++i) out[i - 1] = out[i];
+  return length - 1;
 }
 
 NumberReading textToNumber(std::string_view text, std::size_t start) {

@@ -16,6 +16,12 @@ std::string numberToText(Single number);
 // The data file form: numberToText without its leading blank. 12.5 -> "12.5".
 std::string numberFileText(Single number);
 
+// The most characters numberFileText gives.
+inline constexpr std::size_t kNumberTextRoom = 16;
+// numberFileText into out (kNumberTextRoom characters), without allocating:
+// usable where nothing may be allocated. Returns the length.
+std::size_t writeNumberFileText(Single number, char* out);
+
 struct NumberReading {
   Single value;
   std::size_t end = 0;    // position just after the last character used

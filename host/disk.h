@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/crash_rescue.h"
+
 namespace host {
 
 enum class DiskStatus {
@@ -125,6 +127,11 @@ class Disk {
   // the new file's full path.
   virtual DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                                  std::string& writtenName) = 0;
+  // The places writeRescue would try, worked out now for a rescue written
+  // later from inside a crash signal's handler (none: no rescue then).
+  virtual void planCrashRescue(char /*drive*/, const DosName& /*file*/, CrashRescuePlaces& places) {
+    places.count = 0;
+  }
 };
 
 }  // namespace host

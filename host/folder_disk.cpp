@@ -547,6 +547,13 @@ void makeFolder(const fs::path& folder) {
 
 }  // namespace
 
+void FolderDisk::planCrashRescue(char drive, const DosName& file, CrashRescuePlaces& places) {
+  places.count = 0;
+  const std::string base = hostPath(drive, file).filename().string() + ".rescue";
+  places.add((folderOf(drive) / base).c_str());
+  for (const fs::path& folder : rescueFallbacks_) places.add((folder / base).c_str());
+}
+
 DiskStatus FolderDisk::writeRescue(char drive, const DosName& file, std::string_view bytes,
                                    std::string& writtenName) {
   liftFileSizeLimit();

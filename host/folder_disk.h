@@ -33,6 +33,7 @@ class FolderDisk : public Disk {
   // full path.
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                          std::string& writtenName) override;
+  void planCrashRescue(char drive, const DosName& file, CrashRescuePlaces& places) override;
   void setRescueFallbacks(std::vector<std::filesystem::path> folders) {
     rescueFallbacks_ = std::move(folders);
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/crash_rescue.h"
 #include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "host/terminal_internal.h"
@@ -68,6 +69,8 @@ void onCrash(int signal) {
   }
   [[maybe_unused]] auto written = ::write(STDOUT_FILENO, crashRestore, crashRestoreLength);
   if (haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
+  // The terminal first: the rescue reads records that may be what crashed.
+  runCrashRescueHook();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }

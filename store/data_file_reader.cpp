@@ -9,6 +9,7 @@
 #include "console/number_text.h"
 #include "console/wait_screen.h"
 #include "store/data_file_format.h"
+#include "store/crash_rescue_writer.h"
 #include "store/data_path.h"
 
 namespace oac {
@@ -235,6 +236,7 @@ void loadRecords(Program& program) {
   placeLoadedRecords(program.tables, std::move(records));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  planCrashRescue(program);
   program.heldFile = std::move(held);
 }
 

@@ -5,6 +5,7 @@
 #include "console/file_channel.h"
 #include "console/print_statement.h"
 #include "store/data_file_format.h"
+#include "store/crash_rescue_writer.h"
 #include "store/data_path.h"
 #include "store/other_version_notice.h"
 
@@ -62,6 +63,7 @@ void saveRecords(Program& program) {
     reportFailure(failureCodeOf(status));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
+  planCrashRescue(program);
   if (report.other != host::OtherVersion::None) {
     writeOtherVersionNotice(program.console, report);
     program.console.waitKey();

@@ -27,6 +27,8 @@ struct Program {
   // The data file the tables were last loaded from or saved to; the rescue of
   // unsaved changes goes beside it.
   std::string loadedDataPath;
+  // Where a crash's rescue goes for that file (store/crash_rescue_writer).
+  host::CrashRescuePlaces crashRescuePlaces;
   // That file as the disk holds it between its load and its save.
   std::unique_ptr<host::HeldFile> heldFile;
   // True while the adding command runs: its new records stand only in the

@@ -41,6 +41,9 @@ class FaultyDisk : public host::Disk {
                                std::string& writtenName) override {
     return rescueFailure ? *rescueFailure : disk_.writeRescue(drive, file, bytes, writtenName);
   }
+  void planCrashRescue(char drive, const host::DosName& file, host::CrashRescuePlaces& places) override {
+    disk_.planCrashRescue(drive, file, places);
+  }
 
   std::optional<host::DiskStatus> readFailure;
   std::optional<host::DiskStatus> replaceFailure;

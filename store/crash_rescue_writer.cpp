@@ -1,0 +1,127 @@
+#include "store/crash_rescue_writer.h"
+
+#include <climits>
+#include <cstring>
+
+#include "console/number_text.h"
+#include "store/data_path.h"
+
+namespace oac {
+namespace {
+
+constexpr char kEndOfFile = '\x1a';
+constexpr std::size_t kBlockSize = 128;
+
+// The data file's bytes, gathered in a small buffer and written as it fills.
+class CrashFileWriter {
+ public:
+  explicit CrashFileWriter(int fd) : fd_(fd) {}
+  void put(const char* bytes, std::size_t size) {
+    while (size > 0) {
+      if (used_ == sizeof buffer_) flush();
+      const std::size_t part = size < sizeof buffer_ - used_ ? size : sizeof buffer_ - used_;
+      std::memcpy(buffer_ + used_, bytes, part);
+      used_ += part;
+      total_ += part;
+      bytes += part;
+      size -= part;
+    }
+  }
+  void put(char byte) { put(&byte, 1); }
+  void quoted(const std::string& text) {
+    put('"');
+    put(text.data(), text.size());
+    put('"');
+  }
+  void number(Single value) {
+    char text[kNumberTextRoom];
+    put(text, writeNumberFileText(value, text));
+  }
+  void lineEnd() { put("\r\n", 2); }
+  // The end-of-file byte, zero filler to the end of the block, and the rest out.
+  bool finish() {
+    put(kEndOfFile);
+    while (total_ % kBlockSize != 0) put('\0');
+    flush();
+    return ok_;
+  }
+
+ private:
+  void flush() {
+    if (ok_ && used_ > 0) ok_ = host::writeCrashRescue(fd_, buffer_, used_);
+    used_ = 0;
+  }
+  int fd_;
+  char buffer_[4096];
+  std::size_t used_ = 0;
+  std::size_t total_ = 0;
+  bool ok_ = true;
+};
+
+// Three lines of four items each, as the data file writer lays them out.
+void writeRecord(CrashFileWriter& out, const Record& r) {
+  out.quoted(r.oac);
+  out.put(',');
+  out.quoted(r.county);
+  out.put(',');
+  out.quoted(r.state);
+  out.put(',');
+  out.quoted(r.basin);
+  out.lineEnd();
+  out.quoted(r.prospect);
+  out.put(',');
+  out.quoted(r.owner);
+  out.put(',');
+  out.number(r.grossMiles);
+  out.put(',');
+  out.number(r.netMiles);
+  out.lineEnd();
+  out.quoted(r.foldType);
+  out.put(',');
+  out.quoted(r.yearShot);
+  out.put(',');
+  out.quoted(r.wattiBase);
+  out.put(',');
+  out.quoted(r.tubeFile);
+  out.lineEnd();
+}
+
+}  // namespace
+
+void planCrashRescue(Program& program) {
+  program.crashRescuePlaces.count = 0;
+  if (const auto file = diskFileOf(program.loadedDataPath))
+    program.disk.planCrashRescue(file->drive, file->name, program.crashRescuePlaces);
+}
+
+void writeRescueOnCrash(const Program& program) noexcept {
+  if (!program.unsavedChanges) return;
+  // While records are being added, the new ones stand only in the entry table,
+  // and the row being typed is not complete yet.
+  const RecordTables& tables = program.tables;
+  const RecordTable& table = program.addingRecords ? tables.entryTable : tables.sortedTable;
+  int rows = program.addingRecords ? tables.recordCount - 1 : tables.recordCount;
+  if (rows < 0) rows = 0;
+  if (rows > kTableRows) rows = kTableRows;
+
+  char name[PATH_MAX];
+  int place = 0;
+  const int fd = host::openCrashRescue(program.crashRescuePlaces, name, sizeof name, place);
+  if (fd < 0) {
+    host::showCrashNotice("UNSAVED CHANGES COULD NOT BE WRITTEN", "");
+    return;
+  }
+  CrashFileWriter out(fd);
+  for (int row = 1; row <= rows; ++row) writeRecord(out, table[row]);
+  const bool written = out.finish();
+  if (!host::finishCrashRescue(fd) || !written) {
+    host::showCrashNotice("UNSAVED CHANGES COULD NOT BE WRITTEN", "");
+    return;
+  }
+  // Beside the data file the name alone, elsewhere the full path.
+  const char* shown = name;
+  if (const char* slash = std::strrchr(name, '/'); slash && place == 0) shown = slash + 1;
+  host::showCrashNotice("UNSAVED CHANGES WRITTEN TO ", shown);
+}
+
+}  // namespace oac
