@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "host/utf8.h"
+
 namespace host {
 namespace {
 
@@ -92,35 +94,12 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// One character of well-formed UTF-8 at the start of in (no overlong forms, no
-// surrogates, nothing above U+10FFFF): its value and length; nothing otherwise.
+// One character of well-formed UTF-8 at the start of in: its value and
+// length; nothing otherwise.
 std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view in) {
-  const auto lead = static_cast<unsigned char>(in[0]);
-  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
-  std::size_t length;
-  char32_t value;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return std::nullopt;
-  }
-  if (in.size() < length) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto byte = static_cast<unsigned char>(in[k]);
-    if (byte < low || byte > high) return std::nullopt;
-    low = 0x80, high = 0xBF;
-    value = (value << 6) | (byte & 0x3F);
-  }
-  return std::pair<char32_t, std::size_t>{value, length};
+  const Utf8Step step = readUtf8(in);
+  if (step.kind != Utf8Step::Kind::Character) return std::nullopt;
+  return std::pair<char32_t, std::size_t>{step.value, step.length};
 }
 
 }  // namespace

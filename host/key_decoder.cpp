@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {
@@ -296,32 +297,14 @@ Step controlSequence(std::string_view in, std::size_t start, bool csi, bool comp
 
 // A character of two to four UTF-8 bytes.
 Step utf8Character(std::string_view in, bool complete) {
-  const auto lead = static_cast<unsigned char>(in[0]);
-  std::size_t length;
-  char32_t value;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return nothing(1);
+  const Utf8Step step = readUtf8(in);
+  switch (step.kind) {
+    case Utf8Step::Kind::Unfinished: return complete ? nothing(step.length) : unfinished();
+    case Utf8Step::Kind::Broken: return nothing(step.length);
+    case Utf8Step::Kind::Character: break;
   }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= in.size()) return complete ? nothing(k) : unfinished();
-    const auto byte = static_cast<unsigned char>(in[k]);
-    if (byte < low || byte > high) return nothing(k);
-    low = 0x80, high = 0xBF;
-    value = (value << 6) | (byte & 0x3F);
-  }
-  const std::optional<std::uint8_t> code = typedCharacterCode(value);
-  return text(length, code ? std::string(1, static_cast<char>(*code)) : kUnmappable);
+  const std::optional<std::uint8_t> code = typedCharacterCode(step.value);
+  return text(step.length, code ? std::string(1, static_cast<char>(*code)) : kUnmappable);
 }
 
 Step escapeSequence(std::string_view in, bool complete);
