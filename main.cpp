@@ -37,8 +37,9 @@ int runToTheEnd(oac::Program& program) {
   oac::Console& console = program.console;
   const auto stopped = [&](int signal) {
     host::takeUpStop();
-    if (const auto rescue = oac::rescueUnsavedChanges(program))
-      oac::writeRescueNotice(console, *rescue);
+    const auto rescue = oac::rescueUnsavedChanges(program);
+    host::rescueAfterStopDone();
+    if (rescue) oac::writeRescueNotice(console, *rescue);
     return 128 + signal;
   };
   try {

@@ -94,6 +94,11 @@ void takeUpStop() {
 
 bool rescuingAfterStop() { return stopSignal && stopTakenUp; }
 
+void rescueAfterStopDone() {
+  const itimerval off{};
+  if (stopTakenUp) ::setitimer(ITIMER_REAL, &off, nullptr);
+}
+
 void setWakeDescriptor(int fd) { wakeWrite = fd; }
 
 void wakeKeyWait() {

@@ -30,8 +30,11 @@ void throwIfStopped();
 // on calls are taken again when interrupted, but none may wait long. A timer
 // interrupts a call that blocks, every tenth of a second, until the end.
 void takeUpStop();
-// A stop was taken up: the calls of the rescue wait this long at most.
+// A stop was taken up: the calls of the rescue wait only a little.
 bool rescuingAfterStop();
+// The rescue is written: the timer of takeUpStop ends, so that nothing
+// interrupts the terminal being given back.
+void rescueAfterStopDone();
 
 // The file descriptor a handler writes one byte to, waking the key wait (-1:
 // none). Async-signal-safe to use from a handler through wakeKeyWait.

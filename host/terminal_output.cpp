@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/cp437.h"
+#include "host/stop_signals.h"
 #include "host/terminal_internal.h"
 #include "host/terminal_layout.h"
 
@@ -33,7 +34,8 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(30);
 void terminal_internal::writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    // A terminal that takes nothing more holds up no stop from outside.
+    if (n < 0 && errno == EINTR && !pendingStopSignal()) continue;
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/add_records.h"
+#include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/screen_lines.h"
 #include "tests/support/test_program.h"
@@ -49,23 +50,9 @@ TEST(AddRecords, ThePassScreenHasTheHeaderAndElevenPrompts) {
   keys.pop_back();  // the last line is typed but not yet accepted
   t.keys.type(keys);
   ASSERT_EQ(add(t), Ending::KeysRanOut);
-  EXPECT_EQ(t.topRows(15), (std::vector<std::string>{
-                               "N= 1  OF 300 MAX" + std::string(33, ' ') + "WELLS",
-                               "",
-                               "OAC (ZZZ TO END) ? A-1",
-                               "COUNTY ? A-1-CO",
-                               "STATE ? A-1-ST",
-                               "BASIN ? A-1-BA",
-                               "PROSPECT ? A-1-PR",
-                               "OWNER ? A-1-OW",
-                               "FOLD/TYPE ? A-1-FT",
-                               "YEAR SHOT ? A-1-YS",
-                               "WATTI BASE ? A-1-WB",
-                               "TUBE FILE ? A-1-TF",
-                               "GROSS MILES ? 12.5",
-                               "NET MILES ? 10",
-                               "",
-                           }));
+  auto expected = testing::linesOf(testing::readFixture("add_records_pass_of_a1.screen"));
+  expected.resize(15);
+  EXPECT_EQ(t.topRows(15), expected);
 }
 
 TEST(AddRecords, HeaderShowsTheRowBeingTypedAndTheFileNameInColumnFifty) {

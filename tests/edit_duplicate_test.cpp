@@ -39,32 +39,9 @@ TEST(EditDuplicate, TheScreenShowsTheRecordInZonesAndTheFieldKeys) {
   TestProgram t;
   openedForQ(t);
   ASSERT_EQ(editQ(t), Ending::KeysRanOut);
-  EXPECT_EQ(t.topRows(24), (std::vector<std::string>{
-                               "OAC           Q",
-                               "COUNTY        Q-CO                STATE   Q-ST",
-                               "BASIN         Q-BA",
-                               "PROSPECT      Q-PR",
-                               "OWNER         Q-OW",
-                               "FOLD/TYPE     Q-FT                YEAR SHOT             Q-YS",
-                               "WATTI BASE    Q-WB",
-                               "TUBE FILE     Q-TF",
-                               "GROSS MILES    12.5               NET MILES             -3",
-                               "",
-                               "DUPLICATE OAC - EDIT BY:",
-                               "C= COUNTY",
-                               "S = STATE",
-                               "B = BASIN",
-                               "P = PROSPECT",
-                               "O = OWNER",
-                               "F = FOLD/TYPE",
-                               "Y = YEAR SHOT",
-                               "W = WATTI BASE",
-                               "T = TUBE FILE",
-                               "G = GROSS MILES",
-                               "N = NET MILES",
-                               "R = RETURN",
-                               "",
-                           }));
+  auto expected = testing::linesOf(testing::readFixture("edit_duplicate_q.screen"));
+  expected.resize(24);
+  EXPECT_EQ(t.topRows(24), expected);
   EXPECT_EQ(t.console.screen().row(), 24);
 }
 

@@ -6,10 +6,7 @@
 #   bash tests/e2e/commands_test.sh build/oac
 source "$(dirname "$0")/lib.sh"
 start_e2e "$1"
-put_fixture three_counties.oac WELLS.OAC
-start_program
-open_file WELLS
-wait_for_menu
+start_at_menu three_counties.oac
 
 press 4
 wait_for_menu

@@ -10,13 +10,8 @@ ulimit -c 0  # no core file in the data folder
 
 # SIGSEGV at the menu after a delete.
 put_fixture three_counties.oac WELLS.OAC
-program_env="XDG_STATE_HOME=$work/state" start_program
-open_file WELLS
-wait_for_menu
-press 2
-wait_for_rows 1 25 "OAC ?"
-type_line P-22
-wait_for_menu
+program_env="XDG_STATE_HOME=$work/state" start_at_menu
+delete_oac P-22
 kill -SEGV "$pid"
 wait_for_end 139
 expect_terminal_restored
@@ -29,9 +24,7 @@ cmp -s "$data/WELLS.OAC" "$e2e_fixtures/three_counties.oac" || fail "the crash c
 # of entry, without the half-typed one.
 rm -rf "${data:?}"/*
 put_fixture three_counties.oac WELLS.OAC
-program_env="XDG_STATE_HOME=$work/state" start_program
-open_file WELLS
-wait_for_menu
+program_env="XDG_STATE_HOME=$work/state" start_at_menu
 press 1
 wait_for_rows 3 3 "OAC (ZZZ TO END) ?"
 for answer in P-0 EDDY NM DELAWARE DELTA WEBB 4D 1988 W-8 T-14 3 1; do

@@ -97,9 +97,7 @@ put_fixture dona_ana.oac WELLS.OAC
 
 # Prints the listing once (choice 4) and ends the program.
 print_listing() {
-  program_options=$1 start_program
-  open_file WELLS
-  wait_for_menu
+  program_options=$1 start_at_menu
   press 4
   wait_for_menu
   press 6

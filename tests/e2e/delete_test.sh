@@ -6,10 +6,7 @@ source "$(dirname "$0")/lib.sh"
 start_e2e "$1"
 start_at_menu three_counties.oac
 
-press 2
-wait_for_rows 1 25 "OAC ?"
-type_line P-22
-wait_for_menu
+delete_oac P-22
 press 7
 wait_until 'cmp -s "$data/WELLS.OAC" "$e2e_fixtures/three_counties_without_p22.oac"' \
   "the saved file never matched three_counties_without_p22.oac"

@@ -22,10 +22,7 @@ fresh_wells() {
 delete_p22() {
   open_file WELLS
   wait_for_menu
-  press 2
-  wait_for_rows 1 25 "OAC ?"
-  type_line P-22
-  wait_for_menu
+  delete_oac P-22
 }
 
 # --- every other call interrupted: load, save, end; then load and a rescue.

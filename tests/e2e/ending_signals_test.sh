@@ -22,10 +22,7 @@ for signal in QUIT USR1 USR2 ALRM VTALRM PROF PIPE XFSZ; do
   rm -rf "${data:?}"/*
   put_fixture three_counties.oac WELLS.OAC
   start_at_menu
-  press 2
-  wait_for_rows 1 25 "OAC ?"
-  type_line P-22
-  wait_for_menu
+  delete_oac P-22
   kill "-$signal" "$pid"
   wait_for_end $((128 + $(kill -l "$signal")))
   expect_terminal_restored

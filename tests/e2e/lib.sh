@@ -208,8 +208,9 @@ expect_bytes() {
   }
 }
 
-# The answers of the start-up dialogue: drive A, go on, no listing, the name.
-open_file() {
+# The answers of the start-up dialogue up to the file name's prompt: drive A,
+# go on, no listing.
+reach_name_prompt() {
   wait_for "DEFAULT DRIVE"
   press A
   wait_for "CONTINUE (Y/N)"
@@ -217,6 +218,11 @@ open_file() {
   wait_for "LIST DIRECTORY OF *.OAC FILES (Y/N)"
   press N
   wait_for "data FILESPEC name (no ext)?"
+}
+
+# The answers of the start-up dialogue: drive A, go on, no listing, the name.
+open_file() {
+  reach_name_prompt
   type_line "$1"
 }
 
@@ -227,6 +233,15 @@ start_at_menu() {
   [ -z "${1:-}" ] || put_fixture "$1" WELLS.OAC
   start_program
   open_file WELLS
+  wait_for_menu
+}
+
+# At the main menu: menu key 2 deletes the record of the OAC, and the menu
+# comes back.
+delete_oac() {
+  press 2
+  wait_for_rows 1 25 "OAC ?"
+  type_line "$1"
   wait_for_menu
 }
 

@@ -24,13 +24,7 @@ expect_menu() {
 }
 
 record_bytes=1 start_program
-wait_for "DEFAULT DRIVE"
-press A
-wait_for "CONTINUE (Y/N)"
-press Y
-wait_for "LIST DIRECTORY OF *.OAC FILES (Y/N)"
-press N
-wait_for "data FILESPEC name (no ext)?"
+reach_name_prompt
 # The name typed with editing keys as the terminal sends them: a Backspace,
 # four Left, Ins and a W put in front.
 type_text ELLSX

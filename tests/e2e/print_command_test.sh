@@ -38,9 +38,7 @@ cmp -s "$work/raw" "$printer" || fail "the cp437 job is not the printer's bytes"
 leave
 
 # A command that fails: "Device Fault" under the menu, its words on stderr.
-program_stderr=$work/stderr program_options="--print-command false" start_program
-open_file WELLS
-wait_for_menu
+program_stderr=$work/stderr program_options="--print-command false" start_at_menu
 press 4
 wait_for_end 1
 expect_terminal_restored
@@ -48,9 +46,7 @@ rows 10 | grep -qxE "Device Fault at address [0-9A-F]{4}:[0-9A-F]{4}" || fail "n
 grep -q '^oac: print command "false" ' "$work/stderr" || fail "stderr does not tell what the command did: $(cat "$work/stderr")"
 
 # A command that does not exist: "Device Unavailable".
-program_stderr=$work/stderr program_options="--print-command oac-e2e-no-such-command" start_program
-open_file WELLS
-wait_for_menu
+program_stderr=$work/stderr program_options="--print-command oac-e2e-no-such-command" start_at_menu
 press 4
 wait_for_end 1
 rows 10 | grep -qxE "Device Unavailable at address [0-9A-F]{4}:[0-9A-F]{4}" || fail "no \"Device Unavailable\" report"

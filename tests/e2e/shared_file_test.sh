@@ -43,10 +43,7 @@ wait_for_menu
 
 # The second program deletes P-22 and saves over the first one's file.
 as_program second
-press 2
-wait_for_rows 1 25 "OAC ?"
-type_line P-22
-wait_for_menu
+delete_oac P-22
 press 7
 wait_for_rows 1 25 "FILE CHANGED BY SOMEONE ELSE: THEIR VERSION KEPT AS WELLS.OAC.theirs"
 expect_bytes "$data/WELLS.OAC" three_counties_without_p22.oac

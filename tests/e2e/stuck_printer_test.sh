@@ -8,13 +8,8 @@ source "$(dirname "$0")/lib.sh"
 start_e2e "$1"
 put_fixture three_counties.oac WELLS.OAC
 mkfifo "$work/printer.fifo"
-program_options="--printer $work/printer.fifo" program_env="XDG_STATE_HOME=$work/state" start_program
-open_file WELLS
-wait_for_menu
-press 2
-wait_for_rows 1 25 "OAC ?"
-type_line P-22
-wait_for_menu
+program_options="--printer $work/printer.fifo" program_env="XDG_STATE_HOME=$work/state" start_at_menu
+delete_oac P-22
 press 4
 sleep 0.5
 [ ! -s "$work/status" ] || fail "the listing did not wait for the printer"

@@ -56,13 +56,7 @@ done
 expect_insert_shape() {
   local term=$1 underline=$2 block=$3
   program_term=$term program_env="-u TMUX" record_bytes=1 start_program
-  wait_for "DEFAULT DRIVE"
-  press A
-  wait_for "CONTINUE (Y/N)"
-  press Y
-  wait_for "LIST DIRECTORY OF *.OAC FILES (Y/N)"
-  press N
-  wait_for "data FILESPEC name (no ext)?"
+  reach_name_prompt
   wait_until '[ -n "$(sent "$underline")" ]' "TERM=$term: the cursor was not made an underline"
   [ -z "$(sent "$block")" ] || fail "TERM=$term: a block before insert mode"
   press IC
