@@ -290,6 +290,9 @@ mode_t newFileMode() {
 }
 
 DiskStatus readSome(int fd, char* buffer, std::size_t size, std::size_t& got) {
+  // A stop from outside is honoured between blocks too: a long file is read
+  // no further.
+  throwIfStopped();
   for (;;) {
     const ssize_t n = ::read(fd, buffer, size);
     if (n >= 0) {

@@ -61,7 +61,7 @@ DiskStatus findHostFile(const std::filesystem::path& folder, const DosName& file
                         std::vector<std::string>* staleTemporaries = nullptr);
 
 // Up to size bytes of an open file; got is 0 at its end. An interrupted read is
-// taken again, unless a stop signal interrupted it.
+// taken again; a stop signal (before or during the read) throws StopSignal.
 DiskStatus readSome(int fd, char* buffer, std::size_t size, std::size_t& got);
 // The whole content of an open file, from where it stands to its end.
 DiskStatus readAll(int fd, std::string& bytes);

@@ -8,10 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
 
 #include "console/failures.h"
+#include "host/key_source.h"
+#include "host/stop_signals.h"
 #include "store/data_file_writer.h"
 #include "store/data_file_reader.h"
 #include "tests/support/records.h"
@@ -219,6 +224,35 @@ TEST(LoadingInBlocks, AGibibyteAfterRecord200IsRefusedAtOnceInLittleMemory) {
   EXPECT_EQ(load.failureCode, static_cast<int>(FailureCode::TooManyRecords));
   EXPECT_LT(load.peakGrowthKiB, kMemoryLimitKiB)
       << "the peak grew by " << load.peakGrowthKiB << " KiB";
+}
+
+// A stop sent while a long file is read ends the load between two blocks.
+TEST(LoadingInBlocks, AStopEndsTheLoadOfALongFileAtOnce) {
+  TestProgram test;
+  test.folder.write("WELLS.OAC", "");
+  ASSERT_EQ(::truncate((test.folder.path() / "WELLS.OAC").c_str(), kGiB), 0);
+  test.program.dataPath = "A:WELLS.OAC";
+  host::catchStopSignals();
+  const pid_t parent = ::getpid();
+  const pid_t sender = ::fork();
+  if (sender == 0) {
+    ::usleep(100'000);
+    ::kill(parent, SIGTERM);
+    ::_exit(0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int stoppedBy = 0;
+  try {
+    test.run(loadRecords);
+  } catch (const host::StopSignal& stop) {
+    stoppedBy = stop.signal;
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  while (::waitpid(sender, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  host::releaseStopSignals();
+  EXPECT_EQ(stoppedBy, SIGTERM);
+  EXPECT_LT(took, std::chrono::milliseconds(1000)) << "the whole gibibyte was read first";
 }
 
 }  // namespace
