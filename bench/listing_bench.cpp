@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "commands/list_all_records.h"
-#include "store/data_file.h"
+#include "store/data_file_reader.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -25,6 +25,8 @@ struct Listing200 {
   QuietDisplay quiet;
   Listing200() {
     test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
+    test.program.driveLetter = "A";
+    test.program.fileName = "BIG";
     test.program.dataPath = "A:BIG.OAC";
     test.run([](oac::Program& program) { oac::loadRecords(program); });
     test.console.screen().reportProgressTo(&quiet);
@@ -33,6 +35,7 @@ struct Listing200 {
 
 void ScreenListing200Records(benchmark::State& state) {
   Listing200 listing;
+  if (listing.test.program.tables.recordCount != 200) state.SkipWithError("the file did not load 200 records");
   for (auto _ : state) {
     listing.test.keys.type(" ");
     listing.test.run(
@@ -43,6 +46,7 @@ BENCHMARK(ScreenListing200Records)->Unit(benchmark::kMicrosecond);
 
 void PrinterListing200Records(benchmark::State& state) {
   Listing200 listing;
+  if (listing.test.program.tables.recordCount != 200) state.SkipWithError("the file did not load 200 records");
   for (auto _ : state) {
     listing.test.printer.bytes.clear();
     listing.test.run(

@@ -12,21 +12,21 @@ bool isSeparator(const PrintEntry& entry) { return std::holds_alternative<char>(
 
 // Starts a new line before something that needs more columns than are left,
 // unless the line is still empty: nothing is ever split by this rule.
-void fit(OutputChannel& channel, int needed) {
-  auto width = channel.lineWidth();
+// The channel's width is taken once per statement: it never changes.
+void fit(OutputChannel& channel, std::optional<int> width, int needed) {
   if (!width) return;
   int left = *width - channel.column() + 1;
   if (needed > left && channel.column() != 1) channel.lineEnd();
 }
 
-void writeTextItem(OutputChannel& channel, std::string_view text) {
-  fit(channel, static_cast<int>(text.size()));
+void writeTextItem(OutputChannel& channel, std::optional<int> width, std::string_view text) {
+  fit(channel, width, static_cast<int>(text.size()));
   channel.writeText(text);
 }
 
-void writeNumberItem(OutputChannel& channel, Single number) {
+void writeNumberItem(OutputChannel& channel, std::optional<int> width, Single number) {
   std::string text = numberToText(number);
-  fit(channel, static_cast<int>(text.size()) + 1);  // the trailing blank belongs to the item
+  fit(channel, width, static_cast<int>(text.size()) + 1);  // the trailing blank belongs to the item
   channel.writeText(text);
   channel.writeChar(' ');
 }
@@ -43,10 +43,9 @@ void writeBlanks(OutputChannel& channel, int count) {
   }
 }
 
-void nextZone(OutputChannel& channel) {
+void nextZone(OutputChannel& channel, std::optional<int> width) {
   // A ',' at the first column of a zone still moves to the next zone.
   int blanks = kPrintZoneWidth - (channel.column() - 1) % kPrintZoneWidth;
-  auto width = channel.lineWidth();
   // The blanks must leave room for a whole zone after them; else the line ends.
   if (width && blanks + kPrintZoneWidth > *width - channel.column() + 1 && channel.column() != 1) {
     channel.lineEnd();
@@ -55,20 +54,21 @@ void nextZone(OutputChannel& channel) {
   writeBlanks(channel, blanks);
 }
 
-void tabTo(OutputChannel& channel, int column) {
+void tabTo(OutputChannel& channel, std::optional<int> width, int column) {
   int target = std::max(column, 1);
-  if (auto width = channel.lineWidth()) target = (target - 1) % *width + 1;
+  if (width) target = (target - 1) % *width + 1;
   if (channel.column() > target) channel.lineEnd();
   writeBlanks(channel, target - channel.column());
 }
 
 struct PlainWriter {
   OutputChannel& channel;
-  void operator()(std::string_view text) const { writeTextItem(channel, text); }
-  void operator()(Single number) const { writeNumberItem(channel, number); }
-  void operator()(TabTo tab) const { tabTo(channel, tab.column); }
+  std::optional<int> width;
+  void operator()(std::string_view text) const { writeTextItem(channel, width, text); }
+  void operator()(Single number) const { writeNumberItem(channel, width, number); }
+  void operator()(TabTo tab) const { tabTo(channel, width, tab.column); }
   void operator()(char separator) const {
-    if (separator == ',') nextZone(channel);
+    if (separator == ',') nextZone(channel, width);
   }
 };
 
@@ -98,7 +98,7 @@ void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entr
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where) {
   channel.beginStatement(where);
-  writeEntries(channel, entries, PlainWriter{channel});
+  writeEntries(channel, entries, PlainWriter{channel, channel.lineWidth()});
 }
 
 void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {

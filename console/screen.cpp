@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace oac {
 
@@ -14,6 +15,21 @@ constexpr std::array<std::uint8_t, Screen::kColumns> blankRow() {
   return row;
 }
 constexpr auto kBlankRow = blankRow();
+
+// How many of the first n characters come before a tab or a carriage return.
+// Eight at a time while none of them is below 14; then one by one.
+std::size_t plainRunLength(const char* text, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, text + i, 8);
+    if (((chunk - 14 * kOnes) & ~chunk & kHighBits) != 0) break;
+  }
+  while (i < n && text[i] != '\t' && text[i] != '\r') ++i;
+  return i;
+}
 }  // namespace
 
 Screen::Screen() {
@@ -40,12 +56,8 @@ void Screen::writeText(std::string_view text) {
     // tab or a carriage return, which go by writeChar's rules.
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::size_t most = std::min(text.size(), room);
-    std::uint8_t* cell = textRow(row_).data() + column_ - 1;
-    std::size_t count = 0;
-    while (count < most && text[count] != '\t' && text[count] != '\r') {
-      cell[count] = static_cast<std::uint8_t>(text[count]);
-      ++count;
-    }
+    const std::size_t count = plainRunLength(text.data(), most);
+    std::memcpy(textRow(row_).data() + column_ - 1, text.data(), count);
     gridStale_ = true;
     text.remove_prefix(count);
     if (count == room) {

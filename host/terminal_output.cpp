@@ -70,12 +70,17 @@ void TerminalOutput::present(const ScreenCells& cells, CursorState cursor) {
 // Long output shows a frame once it has run for the interval since the key
 // that started it, or since the last frame; output shorter than that shows
 // only the frame of the next key wait.
+// The clock is looked at on every eighth question only: long output asks at
+// every line end, and eight lines take far less than the interval.
 bool TerminalOutput::progressDue() const {
-  return Clock::now() - progressFrom_ >= kProgressInterval;
+  if (++progressQuestions_ % 8 != 0) return false;
+  return intervalPassed();
 }
 
+bool TerminalOutput::intervalPassed() const { return Clock::now() - progressFrom_ >= kProgressInterval; }
+
 void TerminalOutput::outputProgress(const ScreenCells& cells, CursorState cursor) {
-  if (!progressDue()) return;
+  if (!intervalPassed()) return;
   present(cells, cursor);
 }
 
@@ -104,16 +109,20 @@ void TerminalOutput::show() {
   keepCrashRow(below.row, below.scroll);
 }
 
+// Each run of changed cells goes into curses' window at once. The glyphs are
+// all one column wide and none is a control code, so they are put in place
+// as they stand, the last corner included.
 void TerminalOutput::drawCells() {
-  forEachChangedCell(
-      wanted_, shown_, shownValid_, std::min(LINES, kScreenRows), [&](int row, int column) {
-        const std::uint8_t code = wanted_[row][column];
-        const wchar_t text[2] = {glyphs_[code], L'\0'};
-        cchar_t cell;
-        setcchar(&cell, text, A_NORMAL, 0, nullptr);
-        mvwadd_wch(stdscr, row, column, &cell);  // the last corner may answer ERR; it is drawn
-        shown_[row][column] = code;
-      });
+  forEachChangedRun(wanted_, shown_, shownValid_, std::min(LINES, kScreenRows), [&](int row, int column, int length) {
+    cchar_t run[kScreenColumns];
+    for (int i = 0; i < length; ++i) {
+      const std::uint8_t code = wanted_[row][column + i];
+      const wchar_t text[2] = {glyphs_[code], L'\0'};
+      setcchar(&run[i], text, A_NORMAL, 0, nullptr);
+      shown_[row][column + i] = code;
+    }
+    mvwadd_wchnstr(stdscr, row, column, run, length);
+  });
   shownValid_ = true;
 }
 

@@ -44,6 +44,7 @@ class TerminalOutput {
 
  private:
   void show();
+  bool intervalPassed() const;
   void drawCells();
   void drawTooSmallNote();
   void placeCursor();
@@ -66,6 +67,7 @@ class TerminalOutput {
   // The last frame, or the key taken after it: long output waits the interval
   // from there before it shows a frame of its own.
   std::chrono::steady_clock::time_point progressFrom_;
+  mutable unsigned progressQuestions_ = 0;
 };
 
 }  // namespace host

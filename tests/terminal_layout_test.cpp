@@ -33,9 +33,22 @@ using Places = std::vector<std::pair<int, int>>;
 Places changedCells(const ScreenCells& wanted, const ScreenCells& shown, bool shownValid,
                     int rows) {
   Places places;
-  forEachChangedCell(wanted, shown, shownValid, rows,
-                     [&](int row, int column) { places.emplace_back(row, column); });
+  forEachChangedRun(wanted, shown, shownValid, rows, [&](int row, int column, int length) {
+    for (int i = 0; i < length; ++i) places.emplace_back(row, column + i);
+  });
   return places;
+}
+
+struct CellRun {
+  int row, column, length;
+  bool operator==(const CellRun&) const = default;
+};
+
+std::vector<CellRun> changedRuns(const ScreenCells& wanted, const ScreenCells& shown) {
+  std::vector<CellRun> runs;
+  forEachChangedRun(wanted, shown, true, kScreenRows,
+                    [&](int row, int column, int length) { runs.push_back({row, column, length}); });
+  return runs;
 }
 
 TEST(TerminalLayout, OnlyTheCellsThatDifferFromTheShownOnesAreDrawn) {
@@ -58,6 +71,24 @@ TEST(TerminalLayout, OnlyTheCellsThatDifferFromTheShownOnesAreDrawn) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(changedCells(c.wanted, shown, true, c.rows), c.drawn) << c.what;
+}
+
+// Neighbouring changed cells of a row are drawn together, and only they.
+TEST(TerminalLayout, ChangedCellsAreDrawnInRunsAsLongAsTheyGo) {
+  const ScreenCells shown = withText({{1, "MENU LINE"}, {3, "ABC"}});
+  struct Case {
+    const char* what;
+    ScreenCells wanted;
+    std::vector<CellRun> runs;
+  };
+  const Case cases[] = {
+      {"two changes apart", withText({{1, "MXNU LXNE"}, {3, "ABC"}}), {{0, 1, 1}, {0, 6, 1}}},
+      {"a run to the end of the row", withText({{1, "MENU LINE" + std::string(71, '-')}, {3, "ABC"}}),
+       {{0, 9, 71}}},
+      {"runs on two rows", withText({{1, "menu LINE"}, {3, "ABCD"}}), {{0, 0, 4}, {2, 3, 1}}},
+      {"a whole row", withText({{1, "MENU LINE"}, {2, std::string(80, '#')}, {3, "ABC"}}), {{1, 0, 80}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(changedRuns(c.wanted, shown), c.runs) << c.what;
 }
 
 TEST(TerminalLayout, EveryCellIsDrawnWhenWhatIsShownIsNotKnown) {
