@@ -94,7 +94,8 @@ std::string DataFileReader::collectQuoted() {
     // far as the limit allows, goes in at once.
     const std::size_t most = std::min(bytes_.size(), position_ + (kItemLimit - collected.size()));
     std::size_t end = position_ + 1;
-    while (end < most && bytes_[end] != '"' && bytes_[end] != '\0' && bytes_[end] != kEndOfFile) ++end;
+    while (end < most && bytes_[end] != '"' && bytes_[end] != '\0' && bytes_[end] != kEndOfFile)
+      ++end;
     collected.append(bytes_, position_, end - position_);
     position_ = end;
   }

@@ -28,8 +28,8 @@ std::size_t roomFor(const RecordTable& table, int rows) {
   for (int row = 1; row <= rows && row <= kTableRows; ++row) {
     const Record& r = table[row];
     room += r.oac.size() + r.county.size() + r.state.size() + r.basin.size() + r.prospect.size() +
-            r.owner.size() + r.foldType.size() + r.yearShot.size() + r.wattiBase.size() + r.tubeFile.size() +
-            kQuotesCommasAndLineEnds + 2 * kLongestNumber;
+            r.owner.size() + r.foldType.size() + r.yearShot.size() + r.wattiBase.size() +
+            r.tubeFile.size() + kQuotesCommasAndLineEnds + 2 * kLongestNumber;
   }
   return room;
 }

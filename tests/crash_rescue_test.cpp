@@ -45,12 +45,12 @@ std::string contentOf(const fs::path& path) {
 TEST(CrashRescue, WritesTheBytesOfTheDataFileForEveryKindOfItem) {
   LoadedWells wells;
   RecordTables& tables = wells.program.tables;
-  tables.sortedTable[1] = {"A,B", "", "\"Q", "X Y", "P", "O", Single::nearest(-3), Single::nearest(0.5),
-                           "F", "Y", "W", "T"};
-  tables.sortedTable[2] = {"BIG", "C", "S", "B", "P", "O", Single::nearest(12345678), Single::nearest(0),
-                           "F", "Y", "W", std::string(200, 'T')};
-  tables.sortedTable[3] = {"SMALL", "C", "S", "B", "P", "O", Single::nearest(1e-20), Single::nearest(12.5),
-                           "F", "Y", "W", "T"};
+  tables.sortedTable[1] = {"A,B", "", "\"Q", "X Y", "P", "O", Single::nearest(-3),
+                           Single::nearest(0.5), "F", "Y", "W", "T"};
+  tables.sortedTable[2] = {"BIG", "C", "S", "B", "P", "O", Single::nearest(12345678),
+                           Single::nearest(0), "F", "Y", "W", std::string(200, 'T')};
+  tables.sortedTable[3] = {"SMALL", "C", "S", "B", "P", "O", Single::nearest(1e-20),
+                           Single::nearest(12.5), "F", "Y", "W", "T"};
   wells.program.unsavedChanges = true;
   writeRescueOnCrash(wells.program);
   EXPECT_EQ(wells.data.read("WELLS.OAC.rescue"), dataFileBytes(tables.sortedTable, 3));
@@ -64,9 +64,10 @@ TEST(CrashRescue, RowsCountedAsTheRescueOfAStopCountsThem) {
     bool entryTable;
     int rows;
   };
-  for (const RowsCase& c : {RowsCase{"every record deleted", false, 0, false, 0},
-                            RowsCase{"the sorted records", false, 3, false, 3},
-                            RowsCase{"while adding: the entry rows before the one typed", true, 5, true, 4}}) {
+  for (const RowsCase& c :
+       {RowsCase{"every record deleted", false, 0, false, 0},
+        RowsCase{"the sorted records", false, 3, false, 3},
+        RowsCase{"while adding: the entry rows before the one typed", true, 5, true, 4}}) {
     SCOPED_TRACE(c.what);
     LoadedWells wells;
     RecordTables& tables = wells.program.tables;
@@ -100,8 +101,8 @@ TEST(CrashRescue, NeverOverAFileAndInTheFallbackWhenTheFolderIsGone) {
   fs::remove_all(wells.data.path());
   writeRescueOnCrash(wells.program);
   EXPECT_EQ(contentOf(state / "WELLS.OAC.rescue"), testing::numberedFile(3));
-  EXPECT_EQ(fs::status(state / "WELLS.OAC.rescue").permissions() & fs::perms::all, fs::perms::owner_read |
-                                                                                       fs::perms::owner_write);
+  EXPECT_EQ(fs::status(state / "WELLS.OAC.rescue").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(CrashRescue, ASaveWorksThePlacesOutForTheFileSaved) {
@@ -109,7 +110,8 @@ TEST(CrashRescue, ASaveWorksThePlacesOutForTheFileSaved) {
   wells.program.dataPath = "B:OTHER.OAC";
   ASSERT_EQ(wells.test.run([&](Program&) { saveRecords(wells.program); }), Ending::Returned);
   ASSERT_EQ(wells.program.crashRescuePlaces.count, 1);
-  EXPECT_EQ(std::string(wells.program.crashRescuePlaces.paths[0]), (wells.data.path() / "OTHER.OAC.rescue").string());
+  EXPECT_EQ(std::string(wells.program.crashRescuePlaces.paths[0]),
+            (wells.data.path() / "OTHER.OAC.rescue").string());
 }
 
 }  // namespace

@@ -25,13 +25,7 @@ Single miles(double value) { return Single::nearest(value); }
 
 // Fills sortedTable rows 1..n and sets the count, as the menu leaves them.
 void setRecords(TestProgram& test, const std::vector<Record>& records) {
-  int row = 1;
-  for (const Record& r : records) {
-    test.program.tables.entryTable[row] = r;
-    test.program.tables.sortedTable[row] = r;
-    ++row;
-  }
-  test.program.tables.recordCount = static_cast<int>(records.size());
+  testing::putRecords(test.program, records);
 }
 
 Ending save(TestProgram& test, const std::string& dataPath = "A:WELLS.OAC") {

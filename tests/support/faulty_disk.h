@@ -41,7 +41,8 @@ class FaultyDisk : public host::Disk {
                                std::string& writtenName) override {
     return rescueFailure ? *rescueFailure : disk_.writeRescue(drive, file, bytes, writtenName);
   }
-  void planCrashRescue(char drive, const host::DosName& file, host::CrashRescuePlaces& places) override {
+  void planCrashRescue(char drive, const host::DosName& file,
+                       host::CrashRescuePlaces& places) override {
     disk_.planCrashRescue(drive, file, places);
   }
 
