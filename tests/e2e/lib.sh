@@ -80,7 +80,13 @@ start_program() {
   local term=${program_term:-${E2E_TERM:-screen}} height=${program_rows:-25}
   local redirect="2>&3"
   [ -z "${program_stderr:-}" ] || redirect="2>\"$program_stderr\""
-  tmux_ kill-server 2>/dev/null || true  # a run before this one in the same script
+  # A run before this one in the same script: its server must be gone before
+  # the next starts on the same socket, or the new client reaches the old
+  # server as it goes away ("server exited unexpectedly").
+  local old_server
+  old_server=$(tmux_ display -p '#{pid}' 2>/dev/null) || old_server=
+  tmux_ kill-server 2>/dev/null || true
+  [ -z "$old_server" ] || holds_within 5 '! kill -0 "$old_server" 2>/dev/null' || true
   rm -f "$work/pid" "$work/status" "$work/go" "$work/shell.err" "$terminal_bytes"
   {
     # When recorded, the program waits until the recording has begun.
