@@ -1,5 +1,7 @@
 #include "store/rescue_file.h"
 
+#include <new>
+
 #include "console/print_statement.h"
 #include "store/data_file_writer.h"
 #include "store/data_path.h"
@@ -14,12 +16,17 @@ std::optional<RescueOutcome> rescueUnsavedChanges(Program& program) {
   // While records are being added, the new ones stand only in the entry table,
   // and the row being typed is not complete yet.
   const RecordTables& tables = program.tables;
-  const std::string bytes = program.addingRecords
-                                ? dataFileBytes(tables.entryTable, tables.recordCount - 1)
-                                : dataFileBytes(tables.sortedTable, tables.recordCount);
   RescueOutcome outcome;
-  outcome.written = program.disk.writeRescue(file->drive, file->name, bytes, outcome.fileName) ==
-                    host::DiskStatus::Ok;
+  try {
+    const std::string bytes = program.addingRecords
+                                  ? dataFileBytes(tables.entryTable, tables.recordCount - 1)
+                                  : dataFileBytes(tables.sortedTable, tables.recordCount);
+    outcome.written = program.disk.writeRescue(file->drive, file->name, bytes, outcome.fileName) ==
+                      host::DiskStatus::Ok;
+  } catch (const std::bad_alloc&) {
+    // Still no memory for the file's bytes: the notice says so.
+    outcome = {};
+  }
   return outcome;
 }
 

@@ -146,6 +146,23 @@ TEST(RescueFile, MemoryRunningOutIsAFatalFailureAndTheChangesAreRescued) {
             dataFileBytes(test.program.tables.sortedTable, 2));
 }
 
+TEST(RescueFile, NoMemoryLeftForTheRescueIsARescueNotWritten) {
+  struct OutOfMemoryDisk : testing::FaultyDisk {
+    using FaultyDisk::FaultyDisk;
+    host::DiskStatus writeRescue(char, const host::DosName&, std::string_view, std::string&) override {
+      throw std::bad_alloc();
+    }
+  };
+  TestProgram test;
+  OutOfMemoryDisk disk(test.disk);
+  Program program(test.console, disk);
+  program.loadedDataPath = "A:WELLS.OAC";
+  program.unsavedChanges = true;
+  const auto rescue = rescueUnsavedChanges(program);
+  ASSERT_TRUE(rescue);
+  EXPECT_FALSE(rescue->written);
+}
+
 TEST(RescueFile, TheNoticeNamesTheFileOnALineOfItsOwn) {
   TestProgram test;
   test.console.screen().writeText("File not found at address 1B3F:0042");
