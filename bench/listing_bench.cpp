@@ -35,7 +35,8 @@ struct Listing200 {
 
 void ScreenListing200Records(benchmark::State& state) {
   Listing200 listing;
-  if (listing.test.program.tables.recordCount != 200) state.SkipWithError("the file did not load 200 records");
+  if (listing.test.program.tables.recordCount != 200)
+    state.SkipWithError("the file did not load 200 records");
   for (auto _ : state) {
     listing.test.keys.type(" ");
     listing.test.run(
@@ -46,7 +47,8 @@ BENCHMARK(ScreenListing200Records)->Unit(benchmark::kMicrosecond);
 
 void PrinterListing200Records(benchmark::State& state) {
   Listing200 listing;
-  if (listing.test.program.tables.recordCount != 200) state.SkipWithError("the file did not load 200 records");
+  if (listing.test.program.tables.recordCount != 200)
+    state.SkipWithError("the file did not load 200 records");
   for (auto _ : state) {
     listing.test.printer.bytes.clear();
     listing.test.run(

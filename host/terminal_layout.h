@@ -24,7 +24,9 @@ bool tooSmallForScreen(int lines, int columns);
 template <typename Draw>
 void forEachChangedRun(const ScreenCells& wanted, const ScreenCells& shown, bool shownValid,
                        int rows, Draw draw) {
-  auto changed = [&](int row, int column) { return !shownValid || shown[row][column] != wanted[row][column]; };
+  auto changed = [&](int row, int column) {
+    return !shownValid || shown[row][column] != wanted[row][column];
+  };
   for (int row = 0; row < rows; ++row) {
     if (shownValid && shown[row] == wanted[row]) continue;
     for (int column = 0; column < kScreenColumns;) {

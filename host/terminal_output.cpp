@@ -77,7 +77,9 @@ bool TerminalOutput::progressDue() const {
   return intervalPassed();
 }
 
-bool TerminalOutput::intervalPassed() const { return Clock::now() - progressFrom_ >= kProgressInterval; }
+bool TerminalOutput::intervalPassed() const {
+  return Clock::now() - progressFrom_ >= kProgressInterval;
+}
 
 void TerminalOutput::outputProgress(const ScreenCells& cells, CursorState cursor) {
   if (!intervalPassed()) return;
@@ -113,7 +115,8 @@ void TerminalOutput::show() {
 // all one column wide and none is a control code, so they are put in place
 // as they stand, the last corner included.
 void TerminalOutput::drawCells() {
-  forEachChangedRun(wanted_, shown_, shownValid_, std::min(LINES, kScreenRows), [&](int row, int column, int length) {
+  const int rows = std::min(LINES, kScreenRows);
+  forEachChangedRun(wanted_, shown_, shownValid_, rows, [&](int row, int column, int length) {
     cchar_t run[kScreenColumns];
     for (int i = 0; i < length; ++i) {
       const std::uint8_t code = wanted_[row][column + i];

@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "console/number_text.h"
+#include "store/data_file_format.h"
 #include "store/data_path.h"
 
 namespace oac {
 namespace {
-
-constexpr char kEndOfFile = '\x1a';
-constexpr std::size_t kBlockSize = 128;
 
 // The data file's bytes, gathered in a small buffer and written as it fills.
 class CrashFileWriter {

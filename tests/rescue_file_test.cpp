@@ -149,7 +149,8 @@ TEST(RescueFile, MemoryRunningOutIsAFatalFailureAndTheChangesAreRescued) {
 TEST(RescueFile, NoMemoryLeftForTheRescueIsARescueNotWritten) {
   struct OutOfMemoryDisk : testing::FaultyDisk {
     using FaultyDisk::FaultyDisk;
-    host::DiskStatus writeRescue(char, const host::DosName&, std::string_view, std::string&) override {
+    host::DiskStatus writeRescue(char, const host::DosName&, std::string_view,
+                                 std::string&) override {
       throw std::bad_alloc();
     }
   };

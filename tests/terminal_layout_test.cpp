@@ -46,8 +46,9 @@ struct CellRun {
 
 std::vector<CellRun> changedRuns(const ScreenCells& wanted, const ScreenCells& shown) {
   std::vector<CellRun> runs;
-  forEachChangedRun(wanted, shown, true, kScreenRows,
-                    [&](int row, int column, int length) { runs.push_back({row, column, length}); });
+  forEachChangedRun(wanted, shown, true, kScreenRows, [&](int row, int column, int length) {
+    runs.push_back({row, column, length});
+  });
   return runs;
 }
 
@@ -83,10 +84,11 @@ TEST(TerminalLayout, ChangedCellsAreDrawnInRunsAsLongAsTheyGo) {
   };
   const Case cases[] = {
       {"two changes apart", withText({{1, "MXNU LXNE"}, {3, "ABC"}}), {{0, 1, 1}, {0, 6, 1}}},
-      {"a run to the end of the row", withText({{1, "MENU LINE" + std::string(71, '-')}, {3, "ABC"}}),
-       {{0, 9, 71}}},
+      {"a run to the end of the row",
+       withText({{1, "MENU LINE" + std::string(71, '-')}, {3, "ABC"}}), {{0, 9, 71}}},
       {"runs on two rows", withText({{1, "menu LINE"}, {3, "ABCD"}}), {{0, 0, 4}, {2, 3, 1}}},
-      {"a whole row", withText({{1, "MENU LINE"}, {2, std::string(80, '#')}, {3, "ABC"}}), {{1, 0, 80}}},
+      {"a whole row", withText({{1, "MENU LINE"}, {2, std::string(80, '#')}, {3, "ABC"}}),
+       {{1, 0, 80}}},
   };
   for (const Case& c : cases) EXPECT_EQ(changedRuns(c.wanted, shown), c.runs) << c.what;
 }

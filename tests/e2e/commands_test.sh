@@ -20,10 +20,7 @@ press P
 wait_for_menu
 press 7
 wait_for_menu
-press 6
-wait_for "CONTINUE (Y/N)"
-press N
-wait_for_end 0
+leave_and_end
 
 listed=$work/listed
 { "$binary" list --raw "$data/WELLS.OAC"; "$binary" list --raw --where COUNTY=LEA "$data/WELLS.OAC"; } \

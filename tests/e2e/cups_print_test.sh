@@ -100,10 +100,7 @@ print_listing() {
   program_options=$1 start_at_menu
   press 4
   wait_for_menu
-  press 6
-  wait_for "CONTINUE (Y/N)"
-  press N
-  wait_for_end 0
+  leave_and_end
 }
 
 # The paper as the printer file has it, to compare with.

@@ -11,9 +11,6 @@ press 7
 wait_until 'cmp -s "$data/WELLS.OAC" "$e2e_fixtures/three_counties_without_p22.oac"' \
   "the saved file never matched three_counties_without_p22.oac"
 wait_for_menu
-press 6
-wait_for "CONTINUE (Y/N)"
-press N
-wait_for_end 0
+leave_and_end
 expect_bytes "$data/WELLS.OAC" three_counties_without_p22.oac
 pass

@@ -31,10 +31,7 @@ program_env="XDG_STATE_HOME=$work/state LD_PRELOAD=$shim OAC_SHIM_FOLDER=$data O
 delete_p22
 press 7
 wait_for_menu
-press 6
-wait_for "CONTINUE (Y/N)"
-press N
-wait_for_end 0
+leave_and_end
 expect_bytes "$data/WELLS.OAC" three_counties_without_p22.oac
 [ "$(ls -A "$data")" = WELLS.OAC ] || fail "the interrupted save left $(ls -A "$data" | tr '\n' ' ')"
 for kind in open read write fsync close rename flock; do

@@ -12,10 +12,7 @@ pane_modes() { stty -F "$(tmux_ display -p '#{pane_tty}')" -g; }
 
 # The modes of a pane after a normal end, which the other tests check in detail.
 start_at_menu three_counties.oac
-press 6
-wait_for "CONTINUE (Y/N)"
-press N
-wait_for_end 0
+leave_and_end
 shell_modes=$(pane_modes)
 
 for signal in QUIT USR1 USR2 ALRM VTALRM PROF PIPE XFSZ; do

@@ -251,6 +251,15 @@ delete_oac() {
   wait_for_menu
 }
 
+# At the main menu: menu key 6 leaves the file, "N" ends the program, and it
+# ends with exit status 0.
+leave_and_end() {
+  press 6
+  wait_for "CONTINUE (Y/N)"
+  press N
+  wait_for_end 0
+}
+
 menu_rows="SELECT A NUMBER
    1 = ADD DATA, OR CHANGE EXISTING DATA BY OAC
    2 = DELETE AN OAC

@@ -18,10 +18,7 @@ print_listing() {
   wait_for_menu
 }
 leave() {
-  press 6
-  wait_for "CONTINUE (Y/N)"
-  press N
-  wait_for_end 0
+  leave_and_end
 }
 
 # The paper of the printer file, to compare with.

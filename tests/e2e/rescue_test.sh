@@ -87,10 +87,7 @@ unset program_options
 open_and_add_p0
 type_line ZZZ
 wait_for_menu
-press 6
-wait_for "CONTINUE (Y/N)"
-press N
-wait_for_end 0
+leave_and_end
 [ "$(ls -A "$data")" = WELLS.OAC ] || fail "the normal end left $(ls -A "$data" | tr '\n' ' ')"
 expect_data_untouched
 

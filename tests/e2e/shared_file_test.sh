@@ -54,10 +54,7 @@ wait_for_menu
 # Both end normally; the two files stay as they were saved.
 for program in second first; do
   as_program $program
-  press 6
-  wait_for "CONTINUE (Y/N)"
-  press N
-  wait_for_end 0
+  leave_and_end
 done
 [ "$(ls -A "$data" | tr '\n' ' ')" = "WELLS.OAC WELLS.OAC.theirs " ] ||
   fail "the folder holds $(ls -A "$data" | tr '\n' ' ')"

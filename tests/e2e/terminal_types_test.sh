@@ -36,10 +36,7 @@ expect_no_padding() {
 }
 
 program_term=vt100 record_bytes=1 start_at_menu
-press 6
-wait_for "CONTINUE (Y/N)"
-press N
-wait_for_end 0
+leave_and_end
 expect_terminal_restored
 expect_no_padding "the end under TERM=vt100"
 
