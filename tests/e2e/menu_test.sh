@@ -15,6 +15,7 @@ put_fixture three_counties.oac WELLS.OAC
 keypad_local=$'\e\\[\\?1l'       # the keypad back to what it was
 cursor_shape=$'\e\\[[0-9] q'
 meta_on=$'\e\\[\\?1034h'         # the Alt key made to set the eighth bit
+alternate_screen=$'\e\\[\\?(1049|1047|47)[hl]'  # entering or leaving the alternate screen
 
 # The menu on a clear screen, the cursor hidden under it.
 expect_menu() {
@@ -94,6 +95,8 @@ expect_cursor_at 1 24
 expect_terminal_restored
 [ -z "$(rows 24)" ] || fail "the last row is not left to the shell"
 expect_not_sent "$meta_on" "the Alt key is switched to setting the eighth bit"
+# An xterm needs no alternate screen: the program never switches to it and back.
+expect_not_sent "$alternate_screen" "the program went through the alternate screen"
 
 # A terminal that cannot move its cursor is refused at once.
 program_term=dumb program_stderr=$work/dumb.err start_program
