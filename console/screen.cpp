@@ -101,14 +101,17 @@ void Screen::lineEnd() {
 void Screen::scrollUp() {
   // Row 25 is outside the scrolling rows and never written. The old row 1
   // becomes the new, empty row 24.
-  textRow(1) = kBlankRow;
+  rows_[top_] = kBlankRow;
+  written_ &= ~(1u << top_);
   top_ = (top_ + 1) % kTextRows;
   gridStale_ = true;
   ++scrollCount_;
 }
 
 void Screen::clear() {
-  for (auto& line : rows_) line = kBlankRow;
+  for (int slot = 0; slot < kTextRows; ++slot)
+    if (written_ & (1u << slot)) rows_[slot] = kBlankRow;
+  written_ = 0;
   top_ = 0;
   gridStale_ = true;
   row_ = 1;

@@ -52,8 +52,13 @@ class Screen : public OutputChannel {
  private:
   using Row = std::array<std::uint8_t, kColumns>;
 
+  // Text row 1..24 in the ring of rows, to be written.
+  Row& textRow(int row) {
+    const int slot = (top_ + row - 1) % kTextRows;
+    written_ |= 1u << slot;
+    return rows_[slot];
+  }
   // Text row 1..24 in the ring of rows, or the blank row 25.
-  Row& textRow(int row) { return rows_[(top_ + row - 1) % kTextRows]; }
   const Row& rowCells(int row) const;
   void advance();
   void scrollUp();
@@ -61,6 +66,9 @@ class Screen : public OutputChannel {
   // The text rows as a ring: a scroll moves its start instead of the rows.
   std::array<Row, kTextRows> rows_{};
   int top_ = 0;
+  // The rows of the ring written since they were last blank: a clear blanks
+  // those only (a wait text on a cleared screen is one row).
+  std::uint32_t written_ = (1u << kTextRows) - 1;  // all, until the first clear
   int row_ = 1;
   int column_ = 1;
   std::uint64_t scrollCount_ = 0;

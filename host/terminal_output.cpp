@@ -41,6 +41,13 @@ void terminal_internal::writeAll(std::string_view bytes) {
   }
 }
 
+struct GlyphCells {
+  cchar_t cells[256];
+};
+
+TerminalOutput::TerminalOutput() : glyphCells_(std::make_unique<GlyphCells>()) {}
+TerminalOutput::~TerminalOutput() = default;
+
 void TerminalOutput::chooseGlyphs() {
   for (int code = 0; code < 256; ++code) {
     wchar_t glyph =
@@ -49,7 +56,8 @@ void TerminalOutput::chooseGlyphs() {
     std::mbstate_t state{};
     if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1)
       glyph = L'?';
-    glyphs_[code] = glyph;
+    const wchar_t text[2] = {glyph, L'\0'};
+    setcchar(&glyphCells_->cells[code], text, A_NORMAL, 0, nullptr);
   }
 }
 
@@ -120,8 +128,7 @@ void TerminalOutput::drawCells() {
     cchar_t run[kScreenColumns];
     for (int i = 0; i < length; ++i) {
       const std::uint8_t code = wanted_[row][column + i];
-      const wchar_t text[2] = {glyphs_[code], L'\0'};
-      setcchar(&run[i], text, A_NORMAL, 0, nullptr);
+      run[i] = glyphCells_->cells[code];
       shown_[row][column + i] = code;
     }
     mvwadd_wchnstr(stdscr, row, column, run, length);

@@ -4,14 +4,23 @@
 // small for the screen. Drawn through curses, which the owner has started.
 
 #include <chrono>
+#include <memory>
 
 #include "host/cursor_style.h"
 #include "host/display.h"
 
 namespace host {
 
+// curses' cell of each character code, made once (terminal_output.cpp).
+struct GlyphCells;
+
 class TerminalOutput {
  public:
+  TerminalOutput();
+  ~TerminalOutput();
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
   // The glyph of each character code in the locale now chosen; '?' where the
   // terminal cannot show it in one column.
   void chooseGlyphs();
@@ -51,7 +60,7 @@ class TerminalOutput {
   void writeCursorShape(CursorShape shape);
   int rowBelowShown() const;
 
-  wchar_t glyphs_[256] = {};
+  std::unique_ptr<GlyphCells> glyphCells_;
   CursorStyle cursorStyle_ = CursorStyle::None;
   bool finished_ = false;
 

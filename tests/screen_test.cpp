@@ -140,5 +140,26 @@ TEST(ScreenTest, CellsFollowWritesScrollsAndClears) {
   EXPECT_EQ(screen.cells()[23][0], ' ');
 }
 
+// A clear blanks whatever was written since the last one, wherever the rows
+// have scrolled to.
+TEST(ScreenTest, ClearAfterWritesOnScatteredAndScrolledRowsLeavesAllBlank) {
+  Screen screen;
+  screen.clear();
+  for (int row : {1, 12, 24}) {
+    screen.moveCursor(row, 5);
+    screen.writeText("X");
+  }
+  screen.lineEnd();
+  screen.lineEnd();
+  screen.writeChar('Y');
+  screen.clear();
+  screen.moveCursor(7, 1);
+  screen.putGlyph('Z');
+  screen.clear();
+  for (int row = 1; row <= Screen::kRows; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  for (const auto& line : screen.cells())
+    for (std::uint8_t cell : line) ASSERT_EQ(cell, ' ');
+}
+
 }  // namespace
 }  // namespace oac
