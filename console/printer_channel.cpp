@@ -13,6 +13,7 @@ void PrinterChannel::check(host::PrinterStatus status, const CallSite& where) co
     case host::PrinterStatus::Fault: reportFailure(FailureCode::DeviceFault, where);
     case host::PrinterStatus::Timeout: reportFailure(FailureCode::DeviceTimeout, where);
     case host::PrinterStatus::NoPort: reportFailure(FailureCode::DeviceUnavailable, where);
+    case host::PrinterStatus::TooManyFiles: reportFailure(FailureCode::TooManyFiles, where);
   }
   reportFailure(FailureCode::DeviceFault, where);
 }

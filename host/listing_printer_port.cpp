@@ -49,6 +49,9 @@ PrinterStatus writeWithin(int fd, const std::string& bytes, std::chrono::millise
 
 PrinterStatus printerStatusOf(int error) {
   switch (error) {
+    case EMFILE:
+    case ENFILE:
+      return PrinterStatus::TooManyFiles;
     case ENOSPC:
     case EDQUOT:
       return PrinterStatus::OutOfPaper;

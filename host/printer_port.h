@@ -14,6 +14,7 @@ enum class PrinterStatus {
   Fault,       // the printer reports an error
   Timeout,     // the byte was not taken within the time limit
   NoPort,      // the machine has no printer port at all
+  TooManyFiles,  // no file descriptor left to reach the printer with
 };
 
 class PrinterPort {

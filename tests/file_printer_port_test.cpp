@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <string>
@@ -123,6 +125,28 @@ TEST(FilePrinterPort, APathThatCannotBeOpenedIsAFault) {
   EXPECT_EQ(missingFolder.send('A'), PrinterStatus::Fault);
   FilePrinterPort aFolder(folder.path());
   EXPECT_EQ(aFolder.send('A'), PrinterStatus::Fault);
+}
+
+// In a child whose limit of open files is already reached.
+TEST(FilePrinterPort, NoDescriptorLeftIsTooManyFiles) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer needs descriptors of its own in the child";
+#endif
+  TempFolder folder;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FilePrinterPort port(folder.path() / "LPT1.TXT");
+    const int next = ::dup(0);
+    ::close(next);
+    const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(100);
+    ::_exit(port.send('A') == PrinterStatus::TooManyFiles ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FilePrinterPort, AFifoWhoseReaderWentAwayIsAFault) {

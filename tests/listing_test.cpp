@@ -217,6 +217,7 @@ struct PrinterFailureCase {
 constexpr PrinterFailureCase kPrinterFailures[] = {
     {host::PrinterStatus::OutOfPaper, FailureCode::OutOfPaper},
     {host::PrinterStatus::NoPort, FailureCode::DeviceUnavailable},
+    {host::PrinterStatus::TooManyFiles, FailureCode::TooManyFiles},
     {host::PrinterStatus::Fault, FailureCode::DeviceFault},
     {host::PrinterStatus::Timeout, FailureCode::DeviceTimeout},
 };

@@ -20,6 +20,7 @@ constexpr StatusCase kStatusCases[] = {
     {host::PrinterStatus::Fault, FailureCode::DeviceFault},
     {host::PrinterStatus::Timeout, FailureCode::DeviceTimeout},
     {host::PrinterStatus::NoPort, FailureCode::DeviceUnavailable},
+    {host::PrinterStatus::TooManyFiles, FailureCode::TooManyFiles},
 };
 
 TEST(PrinterChannelTest, EachStatusEndsTheProgramWithItsMessageAndKeepsTheLinesSent) {
