@@ -1,8 +1,10 @@
 #include "console/print_statement.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "console/number_text.h"
+#include "console/screen.h"
 
 namespace oac {
 
@@ -13,18 +15,21 @@ bool isSeparator(const PrintEntry& entry) { return std::holds_alternative<char>(
 // Starts a new line before something that needs more columns than are left,
 // unless the line is still empty: nothing is ever split by this rule.
 // The channel's width is taken once per statement: it never changes.
-void fit(OutputChannel& channel, std::optional<int> width, int needed) {
+template <typename Channel>
+void fit(Channel& channel, std::optional<int> width, int needed) {
   if (!width) return;
   int left = *width - channel.column() + 1;
   if (needed > left && channel.column() != 1) channel.lineEnd();
 }
 
-void writeTextItem(OutputChannel& channel, std::optional<int> width, std::string_view text) {
+template <typename Channel>
+void writeTextItem(Channel& channel, std::optional<int> width, std::string_view text) {
   fit(channel, width, static_cast<int>(text.size()));
   channel.writeText(text);
 }
 
-void writeNumberItem(OutputChannel& channel, std::optional<int> width, Single number) {
+template <typename Channel>
+void writeNumberItem(Channel& channel, std::optional<int> width, Single number) {
   std::string text = numberToText(number);
   fit(channel, width, static_cast<int>(text.size()) + 1);  // the trailing blank belongs to the item
   channel.writeText(text);
@@ -33,7 +38,8 @@ void writeNumberItem(OutputChannel& channel, std::optional<int> width, Single nu
 
 // Blanks go as one run: they stay on the line, a zone or tab target at most
 // column 80.
-void writeBlanks(OutputChannel& channel, int count) {
+template <typename Channel>
+void writeBlanks(Channel& channel, int count) {
   static constexpr std::string_view kBlanks =
       "                                                                                ";
   while (count > 0) {
@@ -43,7 +49,8 @@ void writeBlanks(OutputChannel& channel, int count) {
   }
 }
 
-void nextZone(OutputChannel& channel, std::optional<int> width) {
+template <typename Channel>
+void nextZone(Channel& channel, std::optional<int> width) {
   // A ',' at the first column of a zone still moves to the next zone.
   int blanks = kPrintZoneWidth - (channel.column() - 1) % kPrintZoneWidth;
   // The blanks must leave room for a whole zone after them; else the line ends.
@@ -54,15 +61,17 @@ void nextZone(OutputChannel& channel, std::optional<int> width) {
   writeBlanks(channel, blanks);
 }
 
-void tabTo(OutputChannel& channel, std::optional<int> width, int column) {
+template <typename Channel>
+void tabTo(Channel& channel, std::optional<int> width, int column) {
   int target = std::max(column, 1);
   if (width) target = (target - 1) % *width + 1;
   if (channel.column() > target) channel.lineEnd();
   writeBlanks(channel, target - channel.column());
 }
 
+template <typename Channel>
 struct PlainWriter {
-  OutputChannel& channel;
+  Channel& channel;
   std::optional<int> width;
   void operator()(std::string_view text) const { writeTextItem(channel, width, text); }
   void operator()(Single number) const { writeNumberItem(channel, width, number); }
@@ -85,8 +94,8 @@ struct QuotedWriter {
   void operator()(char) const { channel.writeChar(','); }
 };
 
-template <typename Writer>
-void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
+template <typename Channel, typename Writer>
+void writeEntries(Channel& channel, std::initializer_list<PrintEntry> entries,
                   const Writer& writer) {
   for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
   // A statement whose last entry is a separator leaves its line open.
@@ -98,7 +107,13 @@ void writeEntries(OutputChannel& channel, std::initializer_list<PrintEntry> entr
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where) {
   channel.beginStatement(where);
-  writeEntries(channel, entries, PlainWriter{channel, channel.lineWidth()});
+  // Most statements go to the screen: there its own calls are made directly.
+  if (typeid(channel) == typeid(Screen)) {
+    Screen& screen = static_cast<Screen&>(channel);
+    writeEntries(screen, entries, PlainWriter<Screen>{screen, Screen::kColumns});
+    return;
+  }
+  writeEntries(channel, entries, PlainWriter<OutputChannel>{channel, channel.lineWidth()});
 }
 
 void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {

@@ -12,7 +12,7 @@
 
 namespace oac {
 
-class Screen : public OutputChannel {
+class Screen final : public OutputChannel {
  public:
   static constexpr int kRows = host::kScreenRows;
   static constexpr int kTextRows = 24;
