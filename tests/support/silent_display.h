@@ -13,6 +13,9 @@ class SilentDisplay : public host::Display {
     lastCursor = cursor;
   }
   void beep() override { ++beeps; }
+  // Like the terminal between its frames, it wants no frame in the middle of
+  // long output (a display that does is testing::FirstLineLog).
+  bool progressDue() const override { return false; }
 
   int presents = 0;
   int beeps = 0;
