@@ -60,11 +60,20 @@ void listOnScreen(Console& console, const RecordTable& table, int count) {
 }
 
 // The screen keeps what it shows while the printer works.
+// A failure on the way (an "Overflow" of the totals) comes after every byte
+// printed before it: those go to the printer first, and the printer's own
+// failure, had it refused one of them, is the one reported.
 void listOnPrinter(PrinterChannel& printer, const RecordTable& table, int count, PaperForm form) {
   const bool full = form == PaperForm::FullListing;
-  const MileageTotals totals = listRows(printer, table, count, full ? ',' : ';');
-  totalsBlock(printer, totals.grossTotal, totals.netTotal, count, " OAC'S");
-  if (full) printStatement(printer, {""});
+  printer.holdBytes();
+  try {
+    const MileageTotals totals = listRows(printer, table, count, full ? ',' : ';');
+    totalsBlock(printer, totals.grossTotal, totals.netTotal, count, " OAC'S");
+    if (full) printStatement(printer, {""});
+  } catch (...) {
+    printer.sendHeld();
+    throw;
+  }
   printer.endListing();
 }
 

@@ -18,7 +18,44 @@ void PrinterChannel::check(host::PrinterStatus status, const CallSite& where) co
   reportFailure(FailureCode::DeviceFault, where);
 }
 
-void PrinterChannel::send(std::uint8_t byte) { check(port_.send(byte), statement_); }
+void PrinterChannel::beginStatement(CallSite where) {
+  statement_ = where;
+  if (!holding_) return;
+  // A statement that printed nothing gives its place to the next.
+  if (!statements_.empty() && statements_.back().first == held_.size()) statements_.pop_back();
+  statements_.emplace_back(held_.size(), where);
+}
+
+void PrinterChannel::send(std::uint8_t byte) {
+  if (!holding_) {
+    check(port_.send(byte), statement_);
+    return;
+  }
+  if (statements_.empty()) statements_.emplace_back(held_.size(), statement_);
+  held_.push_back(static_cast<char>(byte));
+  if (held_.size() >= kHeldLimit) {
+    sendHeld();
+    holding_ = true;
+  }
+}
+
+void PrinterChannel::sendHeld() {
+  holding_ = false;
+  if (held_.empty()) return;
+  std::size_t taken = 0;
+  const host::PrinterStatus status = port_.sendBytes(held_, taken);
+  // The statement of the refused byte: the last one that began at or before it.
+  CallSite where = statement_;
+  for (auto it = statements_.rbegin(); it != statements_.rend(); ++it) {
+    if (it->first <= taken) {
+      where = it->second;
+      break;
+    }
+  }
+  held_.clear();
+  statements_.clear();
+  check(status, where);
+}
 
 void PrinterChannel::writeChar(std::uint8_t code) {
   send(code);
@@ -41,6 +78,9 @@ void PrinterChannel::lineEnd() {
   column_ = 1;
 }
 
-void PrinterChannel::endListing(CallSite where) { check(port_.endListing(), where); }
+void PrinterChannel::endListing(CallSite where) {
+  sendHeld();
+  check(port_.endListing(), where);
+}
 
 }  // namespace oac

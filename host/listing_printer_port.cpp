@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "host/key_source.h"
@@ -60,21 +61,63 @@ PrinterStatus printerStatusOf(int error) {
   }
 }
 
-PrinterStatus ListingPrinterPort::send(std::uint8_t byte) {
-  if (fd_ < 0) {
-    guard_.emplace();
-    int fd = -1;
-    const PrinterStatus opened = openListing(fd);
-    if (opened != PrinterStatus::Ready) {
-      guard_.reset();
-      throwIfStopped();  // the open gave up waiting for a device
-      return opened;
-    }
-    fd_ = fd;
+PrinterStatus ListingPrinterPort::open() {
+  if (fd_ >= 0) return PrinterStatus::Ready;
+  guard_.emplace();
+  int fd = -1;
+  const PrinterStatus opened = openListing(fd);
+  if (opened != PrinterStatus::Ready) {
+    guard_.reset();
+    throwIfStopped();  // the open gave up waiting for a device
+    return opened;
   }
+  fd_ = fd;
+  return PrinterStatus::Ready;
+}
+
+PrinterStatus ListingPrinterPort::send(std::uint8_t byte) {
+  if (const PrinterStatus opened = open(); opened != PrinterStatus::Ready) return opened;
   held_.push_back(static_cast<char>(byte));
   if (byte == '\n' || held_.size() >= kLongestHeldLine) return writeHeld();
   return PrinterStatus::Ready;
+}
+
+PrinterStatus ListingPrinterPort::sendBytes(std::string_view bytes, std::size_t& taken) {
+  taken = 0;
+  if (bytes.empty()) return PrinterStatus::Ready;
+  if (const PrinterStatus opened = open(); opened != PrinterStatus::Ready) return opened;
+  if (const PrinterStatus written = writeHeld(); written != PrinterStatus::Ready) return written;
+  std::string out(bytes);
+  encode(out);
+  std::size_t done = 0;
+  const PrinterStatus status = writeWithin(fd_, out, timeLimit_, done);
+  if (status == PrinterStatus::Ready) {
+    taken = bytes.size();
+    return status;
+  }
+  taken = failingByte(bytes, done);
+  const PrinterStatus failed = fail(status);
+  throwIfStopped();
+  return failed;
+}
+
+// Byte by byte, a line went out at its LF (or when it reached the longest
+// held line): the failure belongs to the end of the line holding the first
+// byte that did not go out.
+std::size_t ListingPrinterPort::failingByte(std::string_view bytes, std::size_t written) const {
+  std::size_t at = 0;
+  for (std::size_t out = 0; at < bytes.size(); ++at) {
+    std::string one(1, bytes[at]);
+    encode(one);
+    out += one.size();
+    if (out > written) break;
+  }
+  std::size_t lineStart = bytes.rfind('\n', at == 0 ? 0 : at - 1);
+  lineStart = lineStart == std::string_view::npos || at == 0 ? 0 : lineStart + 1;
+  const std::size_t lineEnd = bytes.find('\n', at);
+  const std::size_t end = std::min(lineEnd == std::string_view::npos ? bytes.size() - 1 : lineEnd,
+                                   lineStart + kLongestHeldLine - 1);
+  return std::min(std::max(end, at), bytes.size() - 1);
 }
 
 PrinterStatus ListingPrinterPort::endListing() {

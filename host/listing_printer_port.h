@@ -24,6 +24,10 @@ class ListingPrinterPort : public PrinterPort {
   explicit ListingPrinterPort(std::chrono::milliseconds timeLimit) : timeLimit_(timeLimit) {}
 
   PrinterStatus send(std::uint8_t byte) final;
+  // All the bytes in one write where the destination takes them; on a failure
+  // taken is the byte whose send would have answered it, the end of the line
+  // that did not go out whole.
+  PrinterStatus sendBytes(std::string_view bytes, std::size_t& taken) final;
   PrinterStatus endListing() final;
 
  protected:
@@ -44,7 +48,9 @@ class ListingPrinterPort : public PrinterPort {
   std::chrono::milliseconds timeLimit() const { return timeLimit_; }
 
  private:
+  PrinterStatus open();
   PrinterStatus writeHeld();
+  std::size_t failingByte(std::string_view bytes, std::size_t written) const;
   PrinterStatus fail(PrinterStatus status);
 
   std::chrono::milliseconds timeLimit_;

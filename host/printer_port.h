@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -21,6 +22,15 @@ class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   virtual PrinterStatus send(std::uint8_t byte) = 0;
+  // Many bytes, as if sent one by one: on a failure, taken tells which byte's
+  // send answered it (the bytes before it are printed). A port may take them
+  // all with one system call.
+  virtual PrinterStatus sendBytes(std::string_view bytes, std::size_t& taken) {
+    for (taken = 0; taken < bytes.size(); ++taken)
+      if (const PrinterStatus status = send(static_cast<std::uint8_t>(bytes[taken])); status != PrinterStatus::Ready)
+        return status;
+    return PrinterStatus::Ready;
+  }
   // The listing has been printed: whatever the port still holds goes out and
   // the job is finished. Called before the menu comes back.
   virtual PrinterStatus endListing() { return PrinterStatus::Ready; }

@@ -119,6 +119,47 @@ TEST(FilePrinterPort, AFullDeviceIsOutOfPaper) {
   EXPECT_EQ(port.send('\n'), PrinterStatus::OutOfPaper);
 }
 
+// Bytes handed over together go out as byte by byte would: all in the file,
+// or, on a failure, the answer of the byte whose send would have failed (the
+// line feed that ends the line not written) and the lines before it kept.
+TEST(FilePrinterPort, BytesHandedOverTogetherAnswerAsOneByOne) {
+  TempFolder folder;
+  const std::string bytes = "FIRST\r\nSECOND\r\n";
+  FilePrinterPort file(folder.path() / "LPT1.TXT");
+  std::size_t taken = 99;
+  EXPECT_EQ(file.sendBytes(bytes, taken), PrinterStatus::Ready);
+  EXPECT_EQ(taken, bytes.size());
+  EXPECT_EQ(file.endListing(), PrinterStatus::Ready);
+  EXPECT_EQ(folder.read("LPT1.TXT"), bytes);
+
+  FilePrinterPort full(std::filesystem::path("/dev/full"));
+  EXPECT_EQ(full.sendBytes(bytes, taken), PrinterStatus::OutOfPaper);
+  EXPECT_EQ(taken, bytes.find('\n'));
+  FilePrinterPort none(std::nullopt);
+  EXPECT_EQ(none.sendBytes(bytes, taken), PrinterStatus::NoPort);
+  EXPECT_EQ(taken, 0u);
+}
+
+// A reader that takes the first line and then nothing: the time-out belongs to
+// the end of the line that did not go out whole.
+TEST(FilePrinterPort, BytesHandedOverTogetherTimeOutAtTheLineNotTaken) {
+  TempFolder folder;
+  const auto fifo = folder.path() / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+  const int pipeSize = fcntl(reader, F_GETPIPE_SZ);
+  std::string bytes;
+  while (static_cast<int>(bytes.size()) < 3 * pipeSize) bytes += "A LINE OF THE LISTING\r\n";
+  FilePrinterPort port(fifo, std::chrono::milliseconds(50));
+  std::size_t taken = 0;
+  EXPECT_EQ(port.sendBytes(bytes, taken), PrinterStatus::Timeout);
+  ::close(reader);
+  // The pipe held its size; the line feed that ends the line cut there answers.
+  EXPECT_EQ(taken, bytes.find('\n', static_cast<std::size_t>(pipeSize)));
+}
+
 TEST(FilePrinterPort, APathThatCannotBeOpenedIsAFault) {
   TempFolder folder;
   FilePrinterPort missingFolder(folder.path() / "no such folder" / "LPT1.TXT");

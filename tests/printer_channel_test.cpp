@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/failures.h"
 #include "console/print_statement.h"
@@ -102,6 +104,66 @@ TEST(PrinterChannelTest, AFailureAtTheEndOfTheListingIsReported) {
     EXPECT_EQ(failure.code, FailureCode::DeviceTimeout);
   }
   EXPECT_EQ(port.bytes, "LINE\r\n");
+}
+
+// Three statements, each at its own address, for the same listing held and
+// not held.
+void printThreeLines(PrinterChannel& printer) {
+  printStatement(printer, {"FIRST LINE"});
+  printStatement(printer, {"SECOND ", ';'});
+  printStatement(printer, {"LINE"});
+}
+
+struct Outcome {
+  std::string bytes;
+  std::optional<FatalFailure> failure;
+  int handovers = 0;
+};
+
+struct CountingPrinter : testing::BufferPrinter {
+  host::PrinterStatus sendBytes(std::string_view bytes, std::size_t& taken) override {
+    ++handovers;
+    return BufferPrinter::sendBytes(bytes, taken);
+  }
+  int handovers = 0;
+};
+
+Outcome printedThreeLines(bool held, std::optional<std::size_t> failAt) {
+  CountingPrinter port;
+  port.failAt = failAt;
+  PrinterChannel printer(port);
+  Outcome outcome;
+  try {
+    if (held) printer.holdBytes();
+    printThreeLines(printer);
+    if (held) EXPECT_EQ(port.bytes, "") << "held bytes reached the printer before the end";
+    printer.endListing();
+  } catch (const FatalFailure& failure) {
+    outcome.failure = failure;
+  }
+  outcome.bytes = port.bytes;
+  outcome.handovers = port.handovers;
+  return outcome;
+}
+
+// Held, a listing reaches the port in one handing-over; a failure names the
+// statement whose byte failed and keeps the bytes before it, as unheld.
+TEST(PrinterChannelTest, HeldBytesGoTogetherAndFailAsTheyWouldOneByOne) {
+  const Outcome whole = printedThreeLines(true, std::nullopt);
+  EXPECT_EQ(whole.bytes, "FIRST LINE\r\nSECOND LINE\r\n");
+  EXPECT_EQ(whole.handovers, 1);
+  EXPECT_FALSE(whole.failure);
+  for (std::size_t failAt : {0u, 5u, 12u, 13u, 18u, 19u, 24u}) {
+    const Outcome held = printedThreeLines(true, failAt);
+    const Outcome unheld = printedThreeLines(false, failAt);
+    ASSERT_TRUE(held.failure && unheld.failure) << "byte " << failAt;
+    EXPECT_EQ(held.failure->code, unheld.failure->code) << "byte " << failAt;
+    EXPECT_EQ(held.failure->callSite, unheld.failure->callSite) << "byte " << failAt;
+    EXPECT_EQ(held.bytes, unheld.bytes) << "byte " << failAt;
+  }
+  // The three statements do not share one address.
+  EXPECT_NE(printedThreeLines(true, 0).failure->callSite, printedThreeLines(true, 13).failure->callSite);
+  EXPECT_NE(printedThreeLines(true, 13).failure->callSite, printedThreeLines(true, 19).failure->callSite);
 }
 
 }  // namespace
