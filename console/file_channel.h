@@ -8,7 +8,7 @@
 
 namespace oac {
 
-class FileChannel : public OutputChannel {
+class FileChannel final : public OutputChannel {
  public:
   int column() const override { return column_; }
   std::optional<int> lineWidth() const override { return std::nullopt; }
