@@ -27,7 +27,8 @@ class PrinterPort {
   // all with one system call.
   virtual PrinterStatus sendBytes(std::string_view bytes, std::size_t& taken) {
     for (taken = 0; taken < bytes.size(); ++taken)
-      if (const PrinterStatus status = send(static_cast<std::uint8_t>(bytes[taken])); status != PrinterStatus::Ready)
+      if (const PrinterStatus status = send(static_cast<std::uint8_t>(bytes[taken]));
+          status != PrinterStatus::Ready)
         return status;
     return PrinterStatus::Ready;
   }

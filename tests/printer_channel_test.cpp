@@ -162,8 +162,10 @@ TEST(PrinterChannelTest, HeldBytesGoTogetherAndFailAsTheyWouldOneByOne) {
     EXPECT_EQ(held.bytes, unheld.bytes) << "byte " << failAt;
   }
   // The three statements do not share one address.
-  EXPECT_NE(printedThreeLines(true, 0).failure->callSite, printedThreeLines(true, 13).failure->callSite);
-  EXPECT_NE(printedThreeLines(true, 13).failure->callSite, printedThreeLines(true, 19).failure->callSite);
+  EXPECT_NE(printedThreeLines(true, 0).failure->callSite,
+            printedThreeLines(true, 13).failure->callSite);
+  EXPECT_NE(printedThreeLines(true, 13).failure->callSite,
+            printedThreeLines(true, 19).failure->callSite);
 }
 
 }  // namespace

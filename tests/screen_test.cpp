@@ -156,7 +156,8 @@ TEST(ScreenTest, ClearAfterWritesOnScatteredAndScrolledRowsLeavesAllBlank) {
   screen.moveCursor(7, 1);
   screen.putGlyph('Z');
   screen.clear();
-  for (int row = 1; row <= Screen::kRows; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  for (int row = 1; row <= Screen::kRows; ++row)
+    EXPECT_EQ(screen.rowText(row), "") << "row " << row;
   for (const auto& line : screen.cells())
     for (std::uint8_t cell : line) ASSERT_EQ(cell, ' ');
 }
