@@ -125,12 +125,18 @@ void TerminalOutput::show() {
 void TerminalOutput::drawCells() {
   const int rows = std::min(LINES, kScreenRows);
   forEachChangedRun(wanted_, shown_, shownValid_, rows, [&](int row, int column, int length) {
-    cchar_t run[kScreenColumns];
-    for (int i = 0; i < length; ++i) {
-      const std::uint8_t code = wanted_[row][column + i];
-      run[i] = glyphCells_->cells[code];
-      shown_[row][column + i] = code;
+    const std::uint8_t* codes = wanted_[row].data() + column;
+    std::copy(codes, codes + length, shown_[row].data() + column);
+    // A run of printable ASCII, most of any screen, goes as narrow cells: the
+    // same cells, without curses' look at each one's width.
+    if (std::all_of(codes, codes + length, [](std::uint8_t c) { return c >= 32 && c < 127; })) {
+      chtype narrow[kScreenColumns];
+      std::copy(codes, codes + length, narrow);
+      mvwaddchnstr(stdscr, row, column, narrow, length);
+      return;
     }
+    cchar_t run[kScreenColumns];
+    for (int i = 0; i < length; ++i) run[i] = glyphCells_->cells[codes[i]];
     mvwadd_wchnstr(stdscr, row, column, run, length);
   });
   shownValid_ = true;
