@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "host/disk.h"
@@ -52,6 +53,7 @@ class FolderDisk : public Disk {
   std::map<char, std::filesystem::path> drives_;
   std::vector<std::filesystem::path> rescueFallbacks_;
   std::chrono::milliseconds lockWait_{5000};
+  std::mt19937 saveNames_;  // the random part of the saves' temporary names
 };
 
 }  // namespace host
