@@ -550,8 +550,13 @@ void makeFolder(const fs::path& folder) {
 }  // namespace
 
 void FolderDisk::planCrashRescue(char drive, const DosName& file, CrashRescuePlaces& places) {
+  planRescueOf(drive, hostPath(drive, file).filename().string(), places);
+}
+
+void FolderDisk::planRescueOf(char drive, const std::string& hostName,
+                              CrashRescuePlaces& places) const {
   places.count = 0;
-  const std::string base = hostPath(drive, file).filename().string() + ".rescue";
+  const std::string base = hostName + ".rescue";
   places.add((folderOf(drive) / base).c_str());
   for (const fs::path& folder : rescueFallbacks_) places.add((folder / base).c_str());
 }

@@ -337,4 +337,13 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   return DiskStatus::Ok;
 }
 
+// The held file's host name is the one the folder gave at the load.
+void FolderDisk::planHeldCrashRescue(const HeldFile* held, char drive, const DosName& file,
+                                     CrashRescuePlaces& places) {
+  const auto* h = dynamic_cast<const HeldFolderFile*>(held);
+  if (h == nullptr || h->drive != drive || !(h->name == file))
+    return planCrashRescue(drive, file, places);
+  planRescueOf(drive, h->hostName, places);
+}
+
 }  // namespace host

@@ -237,8 +237,8 @@ void loadRecords(Program& program) {
   placeLoadedRecords(program.tables, std::move(records));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
-  planCrashRescue(program);
   program.heldFile = std::move(held);
+  planCrashRescue(program);
 }
 
 }  // namespace oac
