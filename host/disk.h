@@ -132,6 +132,12 @@ class Disk {
   virtual void planCrashRescue(char /*drive*/, const DosName& /*file*/, CrashRescuePlaces& places) {
     places.count = 0;
   }
+  // The same right after a load or save of the held file, whose host name the
+  // disk may know already without looking at the folder again.
+  virtual void planHeldCrashRescue(const HeldFile* /*held*/, char drive, const DosName& file,
+                                   CrashRescuePlaces& places) {
+    planCrashRescue(drive, file, places);
+  }
 };
 
 }  // namespace host

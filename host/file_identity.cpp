@@ -1,5 +1,8 @@
 #include "host/file_identity.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace host {
 namespace {
 
@@ -9,14 +12,53 @@ std::int64_t nanoseconds(const timespec& time) {
 
 }  // namespace
 
-// 64-bit FNV-1a: a changed file is told apart from the loaded one by its bytes
-// only when its size is the same, so the hash need not resist a forger.
-std::uint64_t hashOfBytes(std::string_view bytes, std::uint64_t hash) {
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3u;
+// A changed file is told apart from the loaded one by its bytes only when its
+// size is the same, so the hash need not resist a forger; it need only be
+// quick, since every load and save runs it over the whole file.
+void ByteHash::add(std::string_view bytes) {
+  length_ += bytes.size();
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  if (pendingCount_ > 0) {
+    const std::size_t taken = std::min(left, sizeof pending_ - pendingCount_);
+    std::memcpy(pending_ + pendingCount_, next, taken);
+    pendingCount_ += taken;
+    next += taken;
+    left -= taken;
+    if (pendingCount_ < sizeof pending_) return;
+    std::uint64_t word;
+    std::memcpy(&word, pending_, sizeof word);
+    mix(word);
+    pendingCount_ = 0;
   }
+  for (; left >= 8; next += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, next, sizeof word);
+    mix(word);
+  }
+  std::memcpy(pending_, next, left);
+  pendingCount_ = left;
+}
+
+std::uint64_t ByteHash::value() const {
+  // The last bytes, padded with zeros, and the length, so that trailing zero
+  // bytes still count; then a final scramble of all 64 bits.
+  std::uint64_t word = 0;
+  std::memcpy(&word, pending_, pendingCount_);
+  std::uint64_t hash = rotateLeft(state_ ^ (word * kSpread), 31) * kStep;
+  hash ^= length_;
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdu;
+  hash ^= hash >> 33;
+  hash *= 0xc4ceb9fe1a85ec53u;
+  hash ^= hash >> 33;
   return hash;
+}
+
+std::uint64_t hashOfBytes(std::string_view bytes) {
+  ByteHash hash;
+  hash.add(bytes);
+  return hash.value();
 }
 
 FileIdentity identityOf(const struct stat& status, std::string_view bytes) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,9 +18,28 @@ struct FileIdentity {
   std::uint64_t hash = 0;       // of the bytes, hashOfBytes
 };
 
-// The hash of no bytes; hashOfBytes(b, hashOfBytes(a)) is the hash of a then b.
-inline constexpr std::uint64_t kHashOfNothing = 0xcbf29ce484222325u;
-std::uint64_t hashOfBytes(std::string_view bytes, std::uint64_t hash = kHashOfNothing);
+// A 64-bit hash of bytes given in pieces, eight bytes at a step: the result
+// is the same however the bytes are cut into pieces.
+class ByteHash {
+ public:
+  void add(std::string_view bytes);
+  std::uint64_t value() const;
+
+ private:
+  void mix(std::uint64_t word) {
+    state_ = rotateLeft(state_ ^ (word * kSpread), 31) * kStep;
+  }
+  static std::uint64_t rotateLeft(std::uint64_t x, int n) { return (x << n) | (x >> (64 - n)); }
+  static constexpr std::uint64_t kSpread = 0x87c37b91114253d5u;
+  static constexpr std::uint64_t kStep = 0x9e3779b97f4a7c15u;
+
+  std::uint64_t state_ = 0x6a09e667f3bcc909u;
+  std::uint64_t length_ = 0;
+  unsigned char pending_[8] = {};  // the bytes of a word not yet whole
+  std::size_t pendingCount_ = 0;
+};
+
+std::uint64_t hashOfBytes(std::string_view bytes);
 
 // A regular file's identity from its status and the bytes it held.
 FileIdentity identityOf(const struct stat& status, std::string_view bytes);

@@ -277,9 +277,8 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 
 // The temporary file of a save: a leading dot and no ".OAC" at the end, so that
 // it can never be taken for a data file.
-fs::path temporaryName(const fs::path& folder) {
-  std::random_device random;
-  return folder / temporaryNameOf(::getpid(), random());
+fs::path temporaryName(const fs::path& folder, std::mt19937& random) {
+  return folder / temporaryNameOf(::getpid(), static_cast<std::uint32_t>(random()));
 }
 
 // The permissions a new file gets from the process's file mode mask.
@@ -336,7 +335,7 @@ using namespace folder_files;
 
 FolderDisk::FolderDisk(std::filesystem::path currentFolder,
                        std::map<char, std::filesystem::path> drives)
-    : currentFolder_(std::move(currentFolder)) {
+    : currentFolder_(std::move(currentFolder)), saveNames_(std::random_device()()) {
   for (auto& [letter, folder] : drives) {
     const char drive =
         (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -442,7 +441,7 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = temporaryName(writeFolder);
+    temporary = temporaryName(writeFolder, saveNames_);
     // Owner only while it is written; its final mode is set before the rename.
     fd = sys::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return statusOfWriteError(errno);
@@ -551,8 +550,13 @@ void makeFolder(const fs::path& folder) {
 }  // namespace
 
 void FolderDisk::planCrashRescue(char drive, const DosName& file, CrashRescuePlaces& places) {
+  planRescueOf(drive, hostPath(drive, file).filename().string(), places);
+}
+
+void FolderDisk::planRescueOf(char drive, const std::string& hostName,
+                              CrashRescuePlaces& places) const {
   places.count = 0;
-  const std::string base = hostPath(drive, file).filename().string() + ".rescue";
+  const std::string base = hostName + ".rescue";
   places.add((folderOf(drive) / base).c_str());
   for (const fs::path& folder : rescueFallbacks_) places.add((folder / base).c_str());
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "host/disk.h"
@@ -34,6 +35,8 @@ class FolderDisk : public Disk {
   DiskStatus writeRescue(char drive, const DosName& file, std::string_view bytes,
                          std::string& writtenName) override;
   void planCrashRescue(char drive, const DosName& file, CrashRescuePlaces& places) override;
+  void planHeldCrashRescue(const HeldFile* held, char drive, const DosName& file,
+                           CrashRescuePlaces& places) override;
   void setRescueFallbacks(std::vector<std::filesystem::path> folders) {
     rescueFallbacks_ = std::move(folders);
   }
@@ -48,10 +51,13 @@ class FolderDisk : public Disk {
 
  private:
   std::filesystem::path folderOf(char drive) const;
+  // The places of a rescue of the file whose host name is hostName.
+  void planRescueOf(char drive, const std::string& hostName, CrashRescuePlaces& places) const;
   std::filesystem::path currentFolder_;
   std::map<char, std::filesystem::path> drives_;
   std::vector<std::filesystem::path> rescueFallbacks_;
   std::chrono::milliseconds lockWait_{5000};
+  std::mt19937 saveNames_;  // the random part of the saves' temporary names
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,8 +68,9 @@ DiskStatus readSome(int fd, char* buffer, std::size_t size, std::size_t& got);
 DiskStatus readAll(int fd, std::string& bytes);
 bool writeAll(int fd, std::string_view bytes, int& error);
 
-// A new temporary file name of a save in the folder.
-std::filesystem::path temporaryName(const std::filesystem::path& folder);
+// A new temporary file name of a save in the folder; the random part comes
+// from the disk's own generator, seeded once.
+std::filesystem::path temporaryName(const std::filesystem::path& folder, std::mt19937& random);
 // The name of a save's temporary file: ".oac-save-", this machine's tag, the
 // process, a random number, ".tmp".
 std::string temporaryNameOf(pid_t owner, std::uint32_t random);

@@ -170,7 +170,7 @@ class LoadReader : public FileReader {
   LoadReader(Descriptor fd, HeldFolderFile& held) : fd_(std::move(fd)), held_(held) {}
   DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
     const DiskStatus status = folder_files::readSome(fd_.get(), buffer, size, got);
-    if (status == DiskStatus::Ok) hash_ = hashOfBytes(std::string_view(buffer, got), hash_);
+    if (status == DiskStatus::Ok) hash_.add(std::string_view(buffer, got));
     return status;
   }
   DiskStatus finish() override {
@@ -181,14 +181,14 @@ class LoadReader : public FileReader {
     struct stat status {};
     if (::fstat(fd_.get(), &status) != 0) return folder_files::statusOfReadError(errno);
     held_.identity = identityOf(status, "");
-    held_.identity.hash = hash_;
+    held_.identity.hash = hash_.value();
     return DiskStatus::Ok;
   }
 
  private:
   Descriptor fd_;
   HeldFolderFile& held_;
-  std::uint64_t hash_ = kHashOfNothing;
+  ByteHash hash_;
 };
 
 }  // namespace
@@ -273,7 +273,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   std::string temporary;
   Descriptor output;
   for (int attempt = 0; attempt < 16 && output.get() < 0; ++attempt) {
-    temporary = folder_files::temporaryName({}).string();
+    temporary = folder_files::temporaryName({}, saveNames_).string();
     // Owner only while it is written; its final mode is set before the rename.
     output = Descriptor(
         sys::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -335,6 +335,15 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   // The rename itself must reach the disk too.
   if (sys::fsync(folderFd) != 0 && errno != EINVAL && errno != EROFS) return DiskStatus::IoError;
   return DiskStatus::Ok;
+}
+
+// The held file's host name is the one the folder gave at the load.
+void FolderDisk::planHeldCrashRescue(const HeldFile* held, char drive, const DosName& file,
+                                     CrashRescuePlaces& places) {
+  const auto* h = dynamic_cast<const HeldFolderFile*>(held);
+  if (h == nullptr || h->drive != drive || !(h->name == file))
+    return planCrashRescue(drive, file, places);
+  planRescueOf(drive, h->hostName, places);
 }
 
 }  // namespace host

@@ -89,7 +89,8 @@ void writeRecord(CrashFileWriter& out, const Record& r) {
 void planCrashRescue(Program& program) {
   program.crashRescuePlaces.count = 0;
   if (const auto file = diskFileOf(program.loadedDataPath))
-    program.disk.planCrashRescue(file->drive, file->name, program.crashRescuePlaces);
+    program.disk.planHeldCrashRescue(program.heldFile.get(), file->drive, file->name,
+                                     program.crashRescuePlaces);
 }
 
 void writeRescueOnCrash(const Program& program) noexcept {

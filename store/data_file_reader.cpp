@@ -192,7 +192,9 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
 
 std::vector<Record> readRecords(DataFileReader& reader,
                                 const std::function<void()>& afterEachRecord) {
+  // Room for a full table at once: the records are never moved while read.
   std::vector<Record> records;
+  records.reserve(static_cast<std::size_t>(kTableRows));
   while (!reader.atEndOfData()) {
     if (records.size() == static_cast<std::size_t>(kTableRows))
       reportFailure(FailureCode::TooManyRecords);
@@ -237,8 +239,8 @@ void loadRecords(Program& program) {
   placeLoadedRecords(program.tables, std::move(records));
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
-  planCrashRescue(program);
   program.heldFile = std::move(held);
+  planCrashRescue(program);
 }
 
 }  // namespace oac

@@ -114,5 +114,24 @@ TEST(CrashRescue, ASaveWorksThePlacesOutForTheFileSaved) {
             (wells.data.path() / "OTHER.OAC.rescue").string());
 }
 
+// The held file's own host name, whatever its case, names the rescue after a
+// load and after a save alike.
+TEST(CrashRescue, ThePlacesFollowTheHeldFilesHostName) {
+  TempFolder data, places;
+  testing::TestProgram test;
+  host::FolderDisk disk{places.path(), {{'B', data.path()}}};
+  Program program{test.console, disk};
+  data.write("Wells.oac", testing::numberedFile(3));
+  program.dataPath = "B:WELLS.OAC";
+  const std::string expected = (data.path() / "Wells.oac.rescue").string();
+  ASSERT_EQ(test.run([&](Program&) { loadRecords(program); }), Ending::Returned);
+  ASSERT_EQ(program.crashRescuePlaces.count, 1);
+  EXPECT_EQ(std::string(program.crashRescuePlaces.paths[0]), expected);
+  program.crashRescuePlaces.count = 0;
+  ASSERT_EQ(test.run([&](Program&) { saveRecords(program); }), Ending::Returned);
+  ASSERT_EQ(program.crashRescuePlaces.count, 1);
+  EXPECT_EQ(std::string(program.crashRescuePlaces.paths[0]), expected);
+}
+
 }  // namespace
 }  // namespace oac
