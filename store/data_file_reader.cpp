@@ -156,7 +156,7 @@ InputItem DataFileReader::readItem(ItemKind kind) {
   item.kind = kind;
   if (kind == ItemKind::Text && *first == '"') {
     lastItemBytes_ = collectQuoted();
-    item.text = lastItemBytes_.substr(1);
+    item.text.assign(lastItemBytes_, 1);
     return item;
   }
   lastItemBytes_ = collectUnquoted(kind);
@@ -171,8 +171,10 @@ InputItem DataFileReader::readItem(ItemKind kind) {
   return item;
 }
 
-Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
-  Record record;
+namespace {
+
+// The items of one record, into a record made beforehand.
+void readRecordInto(DataFileReader& reader, Record& record, NumberItemTexts* numberTexts) {
   record.oac = reader.readText();
   record.county = reader.readText();
   record.state = reader.readText();
@@ -187,6 +189,13 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
   record.yearShot = reader.readText();
   record.wattiBase = reader.readText();
   record.tubeFile = reader.readText();
+}
+
+}  // namespace
+
+Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
+  Record record;
+  readRecordInto(reader, record, numberTexts);
   return record;
 }
 
@@ -198,7 +207,8 @@ std::vector<Record> readRecords(DataFileReader& reader,
   while (!reader.atEndOfData()) {
     if (records.size() == static_cast<std::size_t>(kTableRows))
       reportFailure(FailureCode::TooManyRecords);
-    records.push_back(readRecord(reader));
+    // Read in its place: a record that fails part-way goes with the whole load.
+    readRecordInto(reader, records.emplace_back(), nullptr);
     if (afterEachRecord) afterEachRecord();
   }
   return records;
