@@ -26,12 +26,12 @@ class CrashFileWriter {
     }
   }
   void put(char byte) { put(&byte, 1); }
-  void quoted(const std::string& text) {
+  void item(const std::string& text) {
     put('"');
     put(text.data(), text.size());
     put('"');
   }
-  void number(Single value) {
+  void item(Single value) {
     char text[kNumberTextRoom];
     put(text, writeNumberFileText(value, text));
   }
@@ -56,32 +56,18 @@ class CrashFileWriter {
   bool ok_ = true;
 };
 
-// Three lines of four items each, as the data file writer lays them out.
-void writeRecord(CrashFileWriter& out, const Record& r) {
-  out.quoted(r.oac);
-  out.put(',');
-  out.quoted(r.county);
-  out.put(',');
-  out.quoted(r.state);
-  out.put(',');
-  out.quoted(r.basin);
-  out.lineEnd();
-  out.quoted(r.prospect);
-  out.put(',');
-  out.quoted(r.owner);
-  out.put(',');
-  out.number(r.grossMiles);
-  out.put(',');
-  out.number(r.netMiles);
-  out.lineEnd();
-  out.quoted(r.foldType);
-  out.put(',');
-  out.quoted(r.yearShot);
-  out.put(',');
-  out.quoted(r.wattiBase);
-  out.put(',');
-  out.quoted(r.tubeFile);
-  out.lineEnd();
+// The lines of the data file writer, item by item into the buffer.
+void writeRecord(CrashFileWriter& out, const Record& record) {
+  forEachRecordLine(record, [&out](const auto& a, const auto& b, const auto& c, const auto& d) {
+    out.item(a);
+    out.put(',');
+    out.item(b);
+    out.put(',');
+    out.item(c);
+    out.put(',');
+    out.item(d);
+    out.lineEnd();
+  });
 }
 
 }  // namespace
