@@ -6,6 +6,7 @@
 #include "console/number_text.h"
 #include "store/data_file_format.h"
 #include "store/data_path.h"
+#include "store/rescue_file.h"
 
 namespace oac {
 namespace {
@@ -81,14 +82,7 @@ void planCrashRescue(Program& program) {
 
 void writeRescueOnCrash(const Program& program) noexcept {
   if (!program.unsavedChanges) return;
-  // While records are being added, the new ones stand only in the entry table,
-  // and the row being typed is not complete yet.
-  const RecordTables& tables = program.tables;
-  const RecordTable& table = program.addingRecords ? tables.entryTable : tables.sortedTable;
-  int rows = program.addingRecords ? tables.recordCount - 1 : tables.recordCount;
-  if (rows < 0) rows = 0;
-  if (rows > kTableRows) rows = kTableRows;
-
+  const RescueRows rescued = rescueRows(program);
   char name[PATH_MAX];
   int place = 0;
   const int fd = host::openCrashRescue(program.crashRescuePlaces, name, sizeof name, place);
@@ -97,7 +91,7 @@ void writeRescueOnCrash(const Program& program) noexcept {
     return;
   }
   CrashFileWriter out(fd);
-  for (int row = 1; row <= rows; ++row) writeRecord(out, table[row]);
+  for (int row = 1; row <= rescued.rows; ++row) writeRecord(out, rescued.table[row]);
   const bool written = out.finish();
   if (!host::finishCrashRescue(fd) || !written) {
     host::showCrashNotice("UNSAVED CHANGES COULD NOT BE WRITTEN", "");
