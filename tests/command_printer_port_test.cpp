@@ -27,6 +27,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/scripted_keys.h"
+#include "tests/support/send_all.h"
 #include "tests/support/silent_display.h"
 #include "tests/support/stop_from_outside.h"
 #include "tests/support/temp_folder.h"
@@ -36,18 +37,11 @@ namespace {
 
 using host::CommandPrinterPort;
 using host::PrinterStatus;
+using testing::sendAll;
 using Words = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 constexpr auto kShortLimit = 300ms;
-
-PrinterStatus sendAll(host::PrinterPort& port, std::string_view bytes) {
-  for (char c : bytes) {
-    const PrinterStatus status = port.send(static_cast<std::uint8_t>(c));
-    if (status != PrinterStatus::Ready) return status;
-  }
-  return PrinterStatus::Ready;
-}
 
 PrinterStatus printListing(host::PrinterPort& port, std::string_view bytes) {
   const PrinterStatus sent = sendAll(port, bytes);

@@ -14,6 +14,7 @@
 
 #include "host/key_source.h"
 #include "host/stop_signals.h"
+#include "tests/support/send_all.h"
 #include "tests/support/stop_from_outside.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,15 +22,8 @@ namespace {
 
 using host::FilePrinterPort;
 using host::PrinterStatus;
+using oac::testing::sendAll;
 using oac::testing::TempFolder;
-
-PrinterStatus sendAll(FilePrinterPort& port, std::string_view bytes) {
-  for (char c : bytes) {
-    PrinterStatus status = port.send(static_cast<std::uint8_t>(c));
-    if (status != PrinterStatus::Ready) return status;
-  }
-  return PrinterStatus::Ready;
-}
 
 TEST(FilePrinterPort, AppendsToTheFile) {
   TempFolder folder;
