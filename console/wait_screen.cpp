@@ -6,10 +6,8 @@ namespace oac {
 
 void showWaitScreen(Console& console, std::string_view text, int column) {
   console.clearScreen();
-  if (column > 1)
-    printStatement(console.screen(), {TabTo{column}, text});
-  else
-    printStatement(console.screen(), {text});
+  // On the cleared screen a tab to column 1 writes nothing.
+  printStatement(console.screen(), {TabTo{column}, text});
 }
 
 }  // namespace oac

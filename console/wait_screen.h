@@ -10,7 +10,7 @@ namespace oac {
 
 inline constexpr std::string_view kPleaseWait = "PLEASE WAIT";
 
-// The text starts at the given column (a tab to it when past the first).
+// The text starts at the given column.
 void showWaitScreen(Console& console, std::string_view text = kPleaseWait, int column = 1);
 
 }  // namespace oac
