@@ -149,16 +149,10 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
 
 int checkCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line = readCommandLine(arguments, {});
-  if (line.has("help")) {
-    output.out = checkUsage();
-    return kExitOk;
-  }
-  if (!line.error.empty() || line.operands.empty()) {
-    output.err = "oac check: " +
-                 (line.error.empty() ? std::string("wants at least one FILE.OAC") : line.error) +
-                 "\n" + checkUsage();
-    return kExitUsage;
-  }
+  const CommandUsage usage{"check", checkUsage(), output};
+  if (line.has("help")) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  if (line.operands.empty()) return usage.wrong("wants at least one FILE.OAC");
   int status = kExitOk;
   for (const std::string& file : line.operands) {
     std::string bytes;

@@ -5,8 +5,8 @@
 namespace cli {
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments,
-                            const std::vector<OptionSpec>& specs) {
-  std::vector<OptionSpec> all = specs;
+                            const std::vector<KnownOption>& known) {
+  std::vector<KnownOption> all = known;
   all.push_back({"help", 'h', false});
 
   // The leading ':' tells a missing value apart from an unknown option. Options
@@ -14,12 +14,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments,
   std::string shortOptions = ":";
   std::vector<option> longOptions;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const OptionSpec& spec = all[i];
-    if (spec.shortName != 0) {
-      shortOptions += spec.shortName;
-      if (spec.takesValue) shortOptions += ':';
+    const KnownOption& rule = all[i];
+    if (rule.shortName != 0) {
+      shortOptions += rule.shortName;
+      if (rule.takesValue) shortOptions += ':';
     }
-    longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument,
+    longOptions.push_back({rule.longName, rule.takesValue ? required_argument : no_argument,
                            nullptr, static_cast<int>(256 + i)});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -50,22 +50,22 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments,
       line.error = got == ':' ? which + " needs a value" : "unknown option " + which;
       return line;
     }
-    const OptionSpec* spec = nullptr;
+    const KnownOption* matched = nullptr;
     if (got >= 256) {
-      spec = &all[static_cast<std::size_t>(got - 256)];
+      matched = &all[static_cast<std::size_t>(got - 256)];
     } else {
-      for (const OptionSpec& candidate : all)
-        if (candidate.shortName == got) spec = &candidate;
+      for (const KnownOption& candidate : all)
+        if (candidate.shortName == got) matched = &candidate;
     }
-    if (spec == nullptr) {
+    if (matched == nullptr) {
       line.error = "unknown option";
       return line;
     }
-    if (line.options.contains(spec->longName) && spec->takesValue) {
-      line.error = std::string("--") + spec->longName + " given twice";
+    if (line.options.contains(matched->longName) && matched->takesValue) {
+      line.error = std::string("--") + matched->longName + " given twice";
       return line;
     }
-    line.options[spec->longName] = spec->takesValue && optarg ? optarg : "";
+    line.options[matched->longName] = matched->takesValue && optarg ? optarg : "";
   }
   for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
   return line;

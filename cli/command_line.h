@@ -2,13 +2,12 @@
 // The options and operands of one command, read by getopt_long.
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace cli {
 
-struct OptionSpec {
+struct KnownOption {
   const char* longName;  // "output"
   char shortName;        // 'o', or 0 for none
   bool takesValue;
@@ -23,6 +22,6 @@ struct CommandLine {
 
 // arguments[0] is the command's name. "--help" and "-h" are always known.
 CommandLine readCommandLine(const std::vector<std::string>& arguments,
-                            const std::vector<OptionSpec>& specs);
+                            const std::vector<KnownOption>& known);
 
 }  // namespace cli

@@ -13,25 +13,19 @@ namespace cli {
 int exportCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line =
       readCommandLine(arguments, {{"output", 'o', true}, {"format", 'f', true}});
-  if (line.has("help")) {
-    output.out = exportUsage();
-    return kExitOk;
-  }
-  auto usage = [&](const std::string& what) {
-    output.err = "oac export: " + what + "\n" + exportUsage();
-    return kExitUsage;
-  };
-  if (!line.error.empty()) return usage(line.error);
-  if (line.operands.size() != 1) return usage("wants one FILE.OAC");
+  const CommandUsage usage{"export", exportUsage(), output};
+  if (line.has("help")) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  if (line.operands.size() != 1) return usage.wrong("wants one FILE.OAC");
   const std::string format = line.has("format") ? line.options.at("format") : "csv";
   if (format != "csv" && format != "json")
-    return usage("--format is csv or json, not \"" + format + "\"");
+    return usage.wrong("--format is csv or json, not \"" + format + "\"");
 
   if (line.has("output")) {
     // Writing the CSV over the data file itself would lose the records.
     std::error_code ignored;
     if (std::filesystem::equivalent(line.options.at("output"), line.operands.front(), ignored))
-      return usage("-o names FILE.OAC itself");
+      return usage.wrong("-o names FILE.OAC itself");
   }
 
   std::string error;

@@ -22,16 +22,10 @@ std::string diskMessage(host::DiskStatus status) {
 
 int importCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line = readCommandLine(arguments, {{"replace", 0, false}});
-  if (line.has("help")) {
-    output.out = importUsage();
-    return kExitOk;
-  }
-  auto usage = [&](const std::string& what) {
-    output.err = "oac import: " + what + "\n" + importUsage();
-    return kExitUsage;
-  };
-  if (!line.error.empty()) return usage(line.error);
-  if (line.operands.size() != 2) return usage("wants IN.csv and FILE.OAC");
+  const CommandUsage usage{"import", importUsage(), output};
+  if (line.has("help")) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  if (line.operands.size() != 2) return usage.wrong("wants IN.csv and FILE.OAC");
   const std::string& in = line.operands[0];
   const std::filesystem::path target = line.operands[1];
 
@@ -39,7 +33,7 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   // name that the program's disk can hold.
   const auto name = host::dosNameOfHostFile(target.filename().string());
   if (!name)
-    return usage(target.string() +
+    return usage.wrong(target.string() +
                  ": not a data file name (up to 8 characters, a dot, up to 3 more)");
 
   std::string csv;

@@ -23,16 +23,10 @@ std::unique_ptr<HeadlessProgram> headlessProgramWith(const std::vector<oac::Reco
 
 int listCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line = readCommandLine(arguments, {{"where", 'w', true}, {"raw", 0, false}});
-  if (line.has("help")) {
-    output.out = listUsage();
-    return kExitOk;
-  }
-  auto usage = [&](const std::string& what) {
-    output.err = "oac list: " + what + "\n" + listUsage();
-    return kExitUsage;
-  };
-  if (!line.error.empty()) return usage(line.error);
-  if (line.operands.size() != 1) return usage("wants one FILE.OAC");
+  const CommandUsage usage{"list", listUsage(), output};
+  if (line.has("help")) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  if (line.operands.size() != 1) return usage.wrong("wants one FILE.OAC");
 
   const oac::SearchField* field = nullptr;
   std::string searchValue;
@@ -43,10 +37,10 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
         asciiCapitals(where.substr(0, equals == std::string::npos ? where.size() : equals));
     field = equals == std::string::npos ? nullptr : oac::searchFieldNamed(name);
     if (field == nullptr)
-      return usage("--where wants FIELD=TEXT, FIELD one of OAC, COUNTY, STATE, BASIN, PROSPECT");
+      return usage.wrong("--where wants FIELD=TEXT, FIELD one of OAC, COUNTY, STATE, BASIN, PROSPECT");
     const host::Cp437Reading value = host::utf8ToCp437(where.substr(equals + 1));
     if (!value.codes)
-      return usage("--where: the text has a character without a code page 437 code");
+      return usage.wrong("--where: the text has a character without a code page 437 code");
     searchValue = *value.codes;
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/support/records.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -13,18 +14,13 @@ namespace oac {
 namespace {
 
 using testing::runCommand;
+using testing::savedFileOf;
 using namespace std::string_literals;
 
 std::string record(const std::string& oac, const std::string& gross = "1",
                    const std::string& county = "\"C\"") {
   return "\"" + oac + "\"," + county + ",\"S\",\"B\"\r\n\"P\",\"O\"," + gross +
          ",2\r\n\"F\",\"Y\",\"W\",\"T\"\r\n";
-}
-
-std::string saved(std::string lines) {
-  lines.push_back('\x1A');
-  lines.resize((lines.size() + 127) / 128 * 128, '\0');
-  return lines;
 }
 
 struct CheckCase {
@@ -38,30 +34,30 @@ std::vector<CheckCase> checkCases() {
   for (int i = 1; i <= 201; ++i) many += record("W-" + std::to_string(i));
   return {
       {"a file as a save writes it",
-       saved(record("A-1") + record("B-2")),
+       savedFileOf(record("A-1") + record("B-2")),
        {": 2 records, nothing to report"}},
       {"duplicate OACs",
-       saved(record("A-1") + record("B-2") + record("A-1") + record("A-1")),
+       savedFileOf(record("A-1") + record("B-2") + record("A-1") + record("A-1")),
        {": 4 records", ":7: record 3 (OAC \"A-1\"): the same OAC as record 1",
         ":10: record 4 (OAC \"A-1\"): the same OAC as record 1"}},
       {"an OAC not in capitals",
-       saved(record("a-1")),
+       savedFileOf(record("a-1")),
        {": 1 record", ":1: record 1 (OAC \"a-1\"): the OAC is not in capitals"}},
       {"a number written another way",
-       saved(record("A-1", "12.50") + record("B-2", "\"3\"")),
+       savedFileOf(record("A-1", "12.50") + record("B-2", "\"3\"")),
        {": 2 records",
         ":1: record 1 (OAC \"A-1\"): GROSS MILES is written 12.50, a save writes 12.5",
         ":4: record 2 (OAC \"B-2\"): GROSS MILES is written \"3\", a save writes 0"}},
       {"a number that would not load once saved",
-       saved(record("A-1", "1.7014117E38")),
+       savedFileOf(record("A-1", "1.7014117E38")),
        {": 1 record", ":1: record 1 (OAC \"A-1\"): GROSS MILES would be saved as 1.701412E+38, "
                       "which does not load (Overflow)"}},
       {"a text that would not survive a save",
-       saved(record("A-1", "1", "C\"D")),
+       savedFileOf(record("A-1", "1", "C\"D")),
        {": 1 record",
         ":1: record 1 (OAC \"A-1\"): COUNTY: holds a double quote, which a save does not keep"}},
       {"unquoted texts",
-       saved(record("A-1", "1", "C")),
+       savedFileOf(record("A-1", "1", "C")),
        {": 1 record", ":1: record 1 (OAC \"A-1\"): not written as a save writes it (quotes, blanks "
                       "or line ends)"}},
       {"bytes after the end mark",
@@ -75,10 +71,10 @@ std::vector<CheckCase> checkCases() {
        record("A-1") + "\"B-2\",\"C\"\r\n",
        {": 1 record", ":5: a load ends with \"Input past end\" at byte 60, in record 2"}},
       {"a number beyond the range",
-       saved(record("A-1", "2E38")),
+       savedFileOf(record("A-1", "2E38")),
        {": 0 records", ":2: a load ends with \"Overflow\" at byte 27, in record 1"}},
       {"more than 200 records",
-       saved(many),
+       savedFileOf(many),
        {": 201 records",
         ":601: more than 200 records: a load ends here with \"TOO MANY RECORDS - 200 MAX\""}},
   };

@@ -27,7 +27,9 @@
 #include "tests/support/fixture.h"
 #include "tests/support/records.h"
 #include "tests/support/scripted_keys.h"
+#include "tests/support/send_all.h"
 #include "tests/support/silent_display.h"
+#include "tests/support/stop_from_outside.h"
 #include "tests/support/temp_folder.h"
 
 namespace oac {
@@ -35,18 +37,11 @@ namespace {
 
 using host::CommandPrinterPort;
 using host::PrinterStatus;
+using testing::sendAll;
 using Words = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 constexpr auto kShortLimit = 300ms;
-
-PrinterStatus sendAll(host::PrinterPort& port, std::string_view bytes) {
-  for (char c : bytes) {
-    const PrinterStatus status = port.send(static_cast<std::uint8_t>(c));
-    if (status != PrinterStatus::Ready) return status;
-  }
-  return PrinterStatus::Ready;
-}
 
 PrinterStatus printListing(host::PrinterPort& port, std::string_view bytes) {
   const PrinterStatus sent = sendAll(port, bytes);
@@ -252,15 +247,7 @@ TEST(CommandPrinterPort, AStopWhileWaitingForTheCommandEndsTheWaitAndTheCommand)
     CommandPrinterPort port({"sh", "-c", std::string("echo $$ > \"$0\"; ") + c.script,
                              (folder.path() / "pid").string()},
                             CommandPrinterPort::Encoding::Cp437, std::chrono::seconds(20));
-    std::thread outside([] {
-      std::this_thread::sleep_for(200ms);
-      // Blocked here, so that the waiting thread takes it, as the program's one thread would.
-      sigset_t term;
-      sigemptyset(&term);
-      sigaddset(&term, SIGTERM);
-      pthread_sigmask(SIG_BLOCK, &term, nullptr);
-      ::kill(::getpid(), SIGTERM);
-    });
+    std::thread outside = testing::stopFromOutsideAfter(200ms);
     const auto start = std::chrono::steady_clock::now();
     try {
       for (std::size_t line = 0; line < c.lines; ++line)

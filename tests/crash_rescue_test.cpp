@@ -12,6 +12,7 @@
 #include "host/folder_disk.h"
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
+#include "tests/support/loaded_wells.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -20,27 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Ending;
+using testing::LoadedWells;
 using testing::TempFolder;
-
-// WELLS.OAC of three records on drive B, loaded, then changed in the test.
-struct LoadedWells {
-  TempFolder data, places;
-  testing::TestProgram test;
-  host::FolderDisk disk{places.path(), {{'B', data.path()}}};
-  Program program{test.console, disk};
-
-  explicit LoadedWells(std::vector<fs::path> fallbacks = {}) {
-    disk.setRescueFallbacks(std::move(fallbacks));
-    data.write("WELLS.OAC", testing::numberedFile(3));
-    program.dataPath = "B:WELLS.OAC";
-    EXPECT_EQ(test.run([this](Program&) { loadRecords(program); }), Ending::Returned);
-  }
-};
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(CrashRescue, WritesTheBytesOfTheDataFileForEveryKindOfItem) {
   LoadedWells wells;
@@ -100,7 +82,7 @@ TEST(CrashRescue, NeverOverAFileAndInTheFallbackWhenTheFolderIsGone) {
 
   fs::remove_all(wells.data.path());
   writeRescueOnCrash(wells.program);
-  EXPECT_EQ(contentOf(state / "WELLS.OAC.rescue"), testing::numberedFile(3));
+  EXPECT_EQ(testing::fileBytes(state / "WELLS.OAC.rescue"), testing::numberedFile(3));
   EXPECT_EQ(fs::status(state / "WELLS.OAC.rescue").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }

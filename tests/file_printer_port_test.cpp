@@ -14,21 +14,16 @@
 
 #include "host/key_source.h"
 #include "host/stop_signals.h"
+#include "tests/support/send_all.h"
+#include "tests/support/stop_from_outside.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using host::FilePrinterPort;
 using host::PrinterStatus;
+using oac::testing::sendAll;
 using oac::testing::TempFolder;
-
-PrinterStatus sendAll(FilePrinterPort& port, std::string_view bytes) {
-  for (char c : bytes) {
-    PrinterStatus status = port.send(static_cast<std::uint8_t>(c));
-    if (status != PrinterStatus::Ready) return status;
-  }
-  return PrinterStatus::Ready;
-}
 
 TEST(FilePrinterPort, AppendsToTheFile) {
   TempFolder folder;
@@ -218,15 +213,7 @@ TEST(FilePrinterPort, AStopWhileWaitingForTheDeviceEndsTheWait) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   host::catchStopSignals();
   FilePrinterPort port(fifo, std::chrono::seconds(20));
-  std::thread outside([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // Blocked here, so that the waiting thread takes it, as the program's one thread would.
-    sigset_t term;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &term, nullptr);
-    ::kill(::getpid(), SIGTERM);
-  });
+  std::thread outside = oac::testing::stopFromOutsideAfter(std::chrono::milliseconds(200));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(port.send('A'), host::StopSignal);
   outside.join();

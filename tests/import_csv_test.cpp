@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/records.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -14,16 +15,11 @@ namespace oac {
 namespace {
 
 using testing::runCommand;
+using testing::savedFileOf;
 using namespace std::string_literals;
 
 const std::string kHeader = "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET "
                             "MILES,FOLD/TYPE,YEAR SHOT,WATTI BASE,TUBE FILE\r\n";
-
-std::string withFiller(std::string lines) {
-  lines.push_back('\x1A');
-  lines.resize((lines.size() + 127) / 128 * 128, '\0');
-  return lines;
-}
 
 struct Imported {
   testing::CommandRun run;
@@ -56,12 +52,12 @@ TEST(ImportCsv, ASpreadsheetsCsvImportsToTheExpectedBytes) {
       "\"-.25\",B-2,LEA,NM,\"\",,\"SMITH, JONES\",1E+07,3D,\"1990\",W\xC3\xA9,\xE2\x95\x90";
   const Imported imported = importCsv(csv);
   EXPECT_EQ(imported.run.status, 0) << imported.run.err;
-  EXPECT_EQ(imported.bytes, withFiller("\"OAC-1\",\"COUNTY A\",\"ST\",\"BASIN A\"\r\n"
-                                       "\"PROSPECT, NORTH\",\"OWNER A\",12.5,10\r\n"
-                                       "\"2D\",\"1981\",\"W-1\",\"T-1\"\r\n"
-                                       "\"B-2\",\"LEA\",\"NM\",\"\"\r\n"
-                                       "\"\",\"SMITH, JONES\",1E+07,-.25\r\n"
-                                       "\"3D\",\"1990\",\"W\x82\",\"\xCD\"\r\n"));
+  EXPECT_EQ(imported.bytes, savedFileOf("\"OAC-1\",\"COUNTY A\",\"ST\",\"BASIN A\"\r\n"
+                                        "\"PROSPECT, NORTH\",\"OWNER A\",12.5,10\r\n"
+                                        "\"2D\",\"1981\",\"W-1\",\"T-1\"\r\n"
+                                        "\"B-2\",\"LEA\",\"NM\",\"\"\r\n"
+                                        "\"\",\"SMITH, JONES\",1E+07,-.25\r\n"
+                                        "\"3D\",\"1990\",\"W\x82\",\"\xCD\"\r\n"));
 }
 
 TEST(ImportCsv, NumbersAreReadAsAPromptReadsThem) {
@@ -71,12 +67,12 @@ TEST(ImportCsv, NumbersAreReadAsAPromptReadsThem) {
   const Imported imported = importCsv(csv);
   EXPECT_EQ(imported.run.status, 0) << imported.run.err;
   EXPECT_EQ(imported.bytes,
-            withFiller("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",-12.5,31\r\n\"\",\"\",\"\",\"\"\r\n"
-                       "\"B\",\"\",\"\",\"\"\r\n\"\",\"\",0,9.001\r\n\"\",\"\",\"\",\"\"\r\n"));
+            savedFileOf("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",-12.5,31\r\n\"\",\"\",\"\",\"\"\r\n"
+                        "\"B\",\"\",\"\",\"\"\r\n\"\",\"\",0,9.001\r\n\"\",\"\",\"\",\"\"\r\n"));
 }
 
 TEST(ImportCsv, AnExistingFileIsReplacedOnlyWithReplace) {
-  const std::string old = withFiller("");
+  const std::string old = savedFileOf("");
   const std::string csv = kHeader + "A,,,,,,1,1,,,,\r\n";
   const Imported refused = importCsv(csv, {}, &old);
   EXPECT_EQ(refused.run.status, 1);
@@ -85,7 +81,7 @@ TEST(ImportCsv, AnExistingFileIsReplacedOnlyWithReplace) {
   const Imported replaced = importCsv(csv, {"--replace"}, &old);
   EXPECT_EQ(replaced.run.status, 0) << replaced.run.err;
   EXPECT_EQ(replaced.bytes,
-            withFiller("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n"));
+            savedFileOf("\"A\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n"));
 }
 
 TEST(ImportCsv, ATargetTheProgramCannotOpenIsAWrongCommandLine) {
@@ -156,7 +152,7 @@ std::vector<HostileCase> hostileCases() {
 
 TEST(ImportCsv, EveryProblemOfAHostileCsvIsListedAndNothingIsWritten) {
   const std::string old =
-      withFiller("\"KEEP\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n");
+      savedFileOf("\"KEEP\",\"\",\"\",\"\"\r\n\"\",\"\",1,1\r\n\"\",\"\",\"\",\"\"\r\n");
   for (const HostileCase& c : hostileCases()) {
     SCOPED_TRACE(c.what);
     for (const bool replace : {false, true}) {

@@ -19,6 +19,7 @@
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
 #include "store/rescue_file.h"
+#include "tests/support/loaded_wells.h"
 #include "tests/support/records.h"
 #include "tests/support/test_program.h"
 
@@ -31,18 +32,8 @@ using testing::TempFolder;
 
 // Drive B holds WELLS.OAC of three records, loaded and then changed; the
 // fallback places are folders of their own.
-struct ChangedWells {
-  TempFolder data, places;
-  testing::TestProgram test;
-  host::FolderDisk disk{places.path(), {{'B', data.path()}}};
-  Program program{test.console, disk};
-
-  ChangedWells() {
-    data.write("WELLS.OAC", testing::numberedFile(3));
-    program.dataPath = "B:WELLS.OAC";
-    EXPECT_EQ(test.run([this](Program&) { loadRecords(program); }), Ending::Returned);
-    program.unsavedChanges = true;
-  }
+struct ChangedWells : testing::LoadedWells {
+  ChangedWells() { program.unsavedChanges = true; }
   fs::path place(const std::string& name) const { return places.path() / name; }
   // A place that no one can write: a path under a regular file.
   fs::path blocked(const std::string& name) const {
@@ -55,11 +46,6 @@ struct ChangedWells {
     return test.console.screen().rowText(test.console.screen().row() - 1);
   }
 };
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(RescueFallback, BesideTheDataFileTheNoticeNamesTheFileAlone) {
   ChangedWells wells;
@@ -103,7 +89,7 @@ TEST(RescueFallback, EachPlaceThatFailsPassesTheRescueToTheNext) {
         std::string(c.landsIn) == "state" ? wells.place("state") / "oac" : wells.place(c.landsIn);
     const fs::path expected = folder / "WELLS.OAC.rescue";
     EXPECT_EQ(rescue->fileName, expected.string());
-    EXPECT_EQ(contentOf(expected), wells.expectedBytes());
+    EXPECT_EQ(testing::fileBytes(expected), wells.expectedBytes());
     EXPECT_EQ(wells.noticeAfter(*rescue), "UNSAVED CHANGES WRITTEN TO " + expected.string());
     struct stat info {};
     ASSERT_EQ(::stat(expected.c_str(), &info), 0);
@@ -136,7 +122,7 @@ TEST(RescueFallback, AReadOnlyFolderSendsTheRescueToTheStateFolder) {
   fs::permissions(wells.data.path(), fs::perms::owner_all);
   ASSERT_TRUE(rescue && rescue->written);
   EXPECT_EQ(rescue->fileName, (state / "WELLS.OAC.rescue").string());
-  EXPECT_EQ(contentOf(state / "WELLS.OAC.rescue"), wells.expectedBytes());
+  EXPECT_EQ(testing::fileBytes(state / "WELLS.OAC.rescue"), wells.expectedBytes());
 }
 
 // In a child, whose file-size limit does not bind the tests: the save that

@@ -109,11 +109,6 @@ std::vector<Record> sampleInventory() {
   };
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(SampleFile, IsWhatTheProgramSavesForTheSampleInventory) {
   TestProgram test;
   const auto records = sampleInventory();
@@ -127,12 +122,12 @@ TEST(SampleFile, IsWhatTheProgramSavesForTheSampleInventory) {
   const std::string saved = test.folder.read("SAMPLE.OAC");
   if (std::getenv("OAC_WRITE_SAMPLE") != nullptr)
     std::ofstream(kSamplePath, std::ios::binary) << saved;
-  EXPECT_EQ(readFile(kSamplePath), saved);
+  EXPECT_EQ(testing::fileBytes(kSamplePath), saved);
 }
 
 TEST(SampleFile, LoadsAndSavesAgainByteForByte) {
   TestProgram test;
-  const std::string sample = readFile(kSamplePath);
+  const std::string sample = testing::fileBytes(kSamplePath);
   ASSERT_FALSE(sample.empty());
   test.folder.write("SAMPLE.OAC", sample);
   test.program.dataPath = "A:SAMPLE.OAC";

@@ -55,11 +55,7 @@ for mode in wait zero; do
   wait_until 'ls -A "$data" | grep -q "^\.oac-save-"' "the save never began its temporary file"
   sleep 0.3
   [ ! -s "$work/status" ] || fail "the stuck save ($mode) ended by itself"
-  sent_at=$EPOCHREALTIME
-  kill -TERM "$pid"
-  holds_within 2 '[ -s "$work/status" ]' || fail "the stuck save ($mode) did not give way to SIGTERM"
-  took_ms=$(( (${EPOCHREALTIME/./} - ${sent_at/./}) / 1000 ))
-  [ "$took_ms" -lt 1000 ] || fail "the stuck save ($mode) took $took_ms ms to give way to SIGTERM"
+  expect_sigterm_ends_it_within_a_second "the stuck save ($mode)"
   wait_for_end 143
   expect_terminal_restored
   cmp -s "$data/WELLS.OAC" "$e2e_fixtures/three_counties.oac" || fail "the stuck save ($mode) changed the data file"

@@ -123,6 +123,17 @@ wait_until() {
   holds_within "$e2e_timeout" "$1" || fail "$2"
 }
 
+# Sends SIGTERM to the program and fails unless it ends within a second; the
+# text names what was waiting.
+expect_sigterm_ends_it_within_a_second() {
+  local what=$1 sent_at took_ms
+  sent_at=$EPOCHREALTIME
+  kill -TERM "$pid"
+  holds_within 2 '[ -s "$work/status" ]' || fail "$what did not give way to SIGTERM"
+  took_ms=$(( (${EPOCHREALTIME/./} - ${sent_at/./}) / 1000 ))
+  [ "$took_ms" -lt 1000 ] || fail "$what took $took_ms ms to give way to SIGTERM"
+}
+
 # True when the screen holds the text somewhere (a fixed string).
 shows() { pane_text | grep -qF -- "$1"; }
 

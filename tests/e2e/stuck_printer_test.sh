@@ -13,11 +13,7 @@ delete_oac P-22
 press 4
 sleep 0.5
 [ ! -s "$work/status" ] || fail "the listing did not wait for the printer"
-sent_at=$EPOCHREALTIME
-kill -TERM "$pid"
-holds_within 2 '[ -s "$work/status" ]' || fail "the wait for the printer did not give way to SIGTERM"
-took_ms=$(( (${EPOCHREALTIME/./} - ${sent_at/./}) / 1000 ))
-[ "$took_ms" -lt 1000 ] || fail "the wait for the printer took $took_ms ms to give way to SIGTERM"
+expect_sigterm_ends_it_within_a_second "the wait for the printer"
 wait_for_end 143
 expect_terminal_restored
 expect_bytes "$data/WELLS.OAC.rescue" three_counties_without_p22.oac

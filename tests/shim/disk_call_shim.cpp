@@ -96,6 +96,20 @@ mode_t modeOf(int flags, va_list arguments) {
   return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
+// open and open64, once their mode is known.
+int openByPath(const char* name, const char* path, int flags, mode_t mode) {
+  if (underFolder(path) && interruptNow(Open)) return -1;
+  return opened(next<int (*)(const char*, int, ...)>(name)(path, flags, mode), AT_FDCWD, path);
+}
+
+// openat and openat64, once their mode is known.
+int openInFolder(const char* name, int folder, const char* path, int flags, mode_t mode) {
+  const bool ours = underFolder(path) || (path[0] != '/' && isTracked(folder));
+  if (ours && interruptNow(Open)) return -1;
+  return opened(next<int (*)(int, const char*, int, ...)>(name)(folder, path, flags, mode),
+                folder, path);
+}
+
 }  // namespace
 
 extern "C" {
@@ -105,8 +119,7 @@ int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  if (underFolder(path) && interruptNow(Open)) return -1;
-  return opened(next<int (*)(const char*, int, ...)>("open")(path, flags, mode), AT_FDCWD, path);
+  return openByPath("open", path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -114,8 +127,7 @@ int open64(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  if (underFolder(path) && interruptNow(Open)) return -1;
-  return opened(next<int (*)(const char*, int, ...)>("open64")(path, flags, mode), AT_FDCWD, path);
+  return openByPath("open64", path, flags, mode);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -123,10 +135,7 @@ int openat(int folder, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  const bool ours = underFolder(path) || (path[0] != '/' && isTracked(folder));
-  if (ours && interruptNow(Open)) return -1;
-  return opened(next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode),
-                folder, path);
+  return openInFolder("openat", folder, path, flags, mode);
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
@@ -134,10 +143,7 @@ int openat64(int folder, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeOf(flags, arguments);
   va_end(arguments);
-  const bool ours = underFolder(path) || (path[0] != '/' && isTracked(folder));
-  if (ours && interruptNow(Open)) return -1;
-  return opened(next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode),
-                folder, path);
+  return openInFolder("openat64", folder, path, flags, mode);
 }
 
 // A copy of a tracked descriptor is tracked too.

@@ -8,6 +8,12 @@
 
 namespace oac::testing {
 
+// The whole of a file, byte for byte; empty when it cannot be read.
+inline std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class TempFolder {
  public:
   TempFolder() {
@@ -27,10 +33,7 @@ class TempFolder {
   void write(const std::string& name, std::string_view bytes) const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string read(const std::string& name) const { return fileBytes(path_ / name); }
 
  private:
   std::filesystem::path path_;
