@@ -6,6 +6,7 @@
 #include "console/number_text.h"
 #include "store/data_file_format.h"
 #include "store/data_path.h"
+#include "store/rescue_file.h"
 
 namespace oac {
 namespace {
@@ -26,12 +27,12 @@ class CrashFileWriter {
     }
   }
   void put(char byte) { put(&byte, 1); }
-  void quoted(const std::string& text) {
+  void item(const std::string& text) {
     put('"');
     put(text.data(), text.size());
     put('"');
   }
-  void number(Single value) {
+  void item(Single value) {
     char text[kNumberTextRoom];
     put(text, writeNumberFileText(value, text));
   }
@@ -56,32 +57,18 @@ class CrashFileWriter {
   bool ok_ = true;
 };
 
-// Three lines of four items each, as the data file writer lays them out.
-void writeRecord(CrashFileWriter& out, const Record& r) {
-  out.quoted(r.oac);
-  out.put(',');
-  out.quoted(r.county);
-  out.put(',');
-  out.quoted(r.state);
-  out.put(',');
-  out.quoted(r.basin);
-  out.lineEnd();
-  out.quoted(r.prospect);
-  out.put(',');
-  out.quoted(r.owner);
-  out.put(',');
-  out.number(r.grossMiles);
-  out.put(',');
-  out.number(r.netMiles);
-  out.lineEnd();
-  out.quoted(r.foldType);
-  out.put(',');
-  out.quoted(r.yearShot);
-  out.put(',');
-  out.quoted(r.wattiBase);
-  out.put(',');
-  out.quoted(r.tubeFile);
-  out.lineEnd();
+// The lines of the data file writer, item by item into the buffer.
+void writeRecord(CrashFileWriter& out, const Record& record) {
+  forEachRecordLine(record, [&out](const auto& a, const auto& b, const auto& c, const auto& d) {
+    out.item(a);
+    out.put(',');
+    out.item(b);
+    out.put(',');
+    out.item(c);
+    out.put(',');
+    out.item(d);
+    out.lineEnd();
+  });
 }
 
 }  // namespace
@@ -95,14 +82,7 @@ void planCrashRescue(Program& program) {
 
 void writeRescueOnCrash(const Program& program) noexcept {
   if (!program.unsavedChanges) return;
-  // While records are being added, the new ones stand only in the entry table,
-  // and the row being typed is not complete yet.
-  const RecordTables& tables = program.tables;
-  const RecordTable& table = program.addingRecords ? tables.entryTable : tables.sortedTable;
-  int rows = program.addingRecords ? tables.recordCount - 1 : tables.recordCount;
-  if (rows < 0) rows = 0;
-  if (rows > kTableRows) rows = kTableRows;
-
+  const RescueRows rescued = rescueRows(program);
   char name[PATH_MAX];
   int place = 0;
   const int fd = host::openCrashRescue(program.crashRescuePlaces, name, sizeof name, place);
@@ -111,7 +91,7 @@ void writeRescueOnCrash(const Program& program) noexcept {
     return;
   }
   CrashFileWriter out(fd);
-  for (int row = 1; row <= rows; ++row) writeRecord(out, table[row]);
+  for (int row = 1; row <= rescued.rows; ++row) writeRecord(out, rescued.table[row]);
   const bool written = out.finish();
   if (!host::finishCrashRescue(fd) || !written) {
     host::showCrashNotice("UNSAVED CHANGES COULD NOT BE WRITTEN", "");

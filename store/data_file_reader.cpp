@@ -50,16 +50,9 @@ std::optional<char> DataFileReader::peek() {
   return bytes_[position_];
 }
 
-void DataFileReader::skipBlanks() {
-  while (peek() == ' ') {
-    const auto run = bytes_.find_first_not_of(' ', position_);
-    position_ = run == std::string::npos ? bytes_.size() : run;
-  }
-}
-
-void DataFileReader::skipNuls() {
-  while (peek() == '\0') {
-    const auto run = bytes_.find_first_not_of('\0', position_);
+void DataFileReader::skipRunOf(char byte) {
+  while (peek() == byte) {
+    const auto run = bytes_.find_first_not_of(byte, position_);
     position_ = run == std::string::npos ? bytes_.size() : run;
   }
 }

@@ -56,9 +56,11 @@ class DataFileReader {
   std::optional<char> peek();
   // The next block into bytes_; false at the end of the file.
   bool readBlock();
-  void skipBlanks();
+  // Past a run of the byte, across blocks.
+  void skipRunOf(char byte);
+  void skipBlanks() { skipRunOf(' '); }
   // Past a run of NUL bytes, which no item collects.
-  void skipNuls();
+  void skipNuls() { skipRunOf('\0'); }
   // Blanks, then one comma or one CR with the LF after it.
   void skipSeparator();
   std::string collectQuoted();

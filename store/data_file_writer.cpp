@@ -11,10 +11,10 @@
 
 namespace oac {
 
-void writeRecordLines(FileChannel& channel, const Record& r) {
-  printQuotedItems(channel, {r.oac, ';', r.county, ';', r.state, ';', r.basin});
-  printQuotedItems(channel, {r.prospect, ';', r.owner, ';', r.grossMiles, ';', r.netMiles});
-  printQuotedItems(channel, {r.foldType, ';', r.yearShot, ';', r.wattiBase, ';', r.tubeFile});
+void writeRecordLines(FileChannel& channel, const Record& record) {
+  forEachRecordLine(record, [&channel](const auto& a, const auto& b, const auto& c, const auto& d) {
+    printQuotedItems(channel, {a, ';', b, ';', c, ';', d});
+  });
 }
 
 namespace {

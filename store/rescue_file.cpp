@@ -1,5 +1,6 @@
 #include "store/rescue_file.h"
 
+#include <algorithm>
 #include <new>
 
 #include "console/print_statement.h"
@@ -8,19 +9,22 @@
 
 namespace oac {
 
+RescueRows rescueRows(const Program& program) noexcept {
+  const RecordTables& tables = program.tables;
+  const int rows = program.addingRecords ? tables.recordCount - 1 : tables.recordCount;
+  return {program.addingRecords ? tables.entryTable : tables.sortedTable,
+          std::clamp(rows, 0, kTableRows)};
+}
+
 std::optional<RescueOutcome> rescueUnsavedChanges(Program& program) {
   if (!program.unsavedChanges) return std::nullopt;
   const auto file = diskFileOf(program.loadedDataPath);
   if (!file) return RescueOutcome{};
 
-  // While records are being added, the new ones stand only in the entry table,
-  // and the row being typed is not complete yet.
-  const RecordTables& tables = program.tables;
   RescueOutcome outcome;
   try {
-    const std::string bytes = program.addingRecords
-                                  ? dataFileBytes(tables.entryTable, tables.recordCount - 1)
-                                  : dataFileBytes(tables.sortedTable, tables.recordCount);
+    const RescueRows rescued = rescueRows(program);
+    const std::string bytes = dataFileBytes(rescued.table, rescued.rows);
     outcome.written = program.disk.writeRescue(file->drive, file->name, bytes, outcome.fileName) ==
                       host::DiskStatus::Ok;
   } catch (const std::bad_alloc&) {

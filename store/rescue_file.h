@@ -16,6 +16,15 @@ struct RescueOutcome {
   std::string fileName;  // when written: the name beside the data file, else the full path
 };
 
+// The rows a rescue writes: while records are being added, the new ones stand
+// only in the entry table, and the row being typed is not complete yet. The
+// count is within 0..kTableRows. (No allocation: a crash's rescue asks too.)
+struct RescueRows {
+  const RecordTable& table;
+  int rows;
+};
+RescueRows rescueRows(const Program& program) noexcept;
+
 // Nothing when there are no unsaved changes.
 std::optional<RescueOutcome> rescueUnsavedChanges(Program& program);
 
