@@ -28,13 +28,13 @@ void ByteHash::add(std::string_view bytes) {
     if (pendingCount_ < sizeof pending_) return;
     std::uint64_t word;
     std::memcpy(&word, pending_, sizeof word);
-    mix(word);
+    state_ = mixed(state_, word);
     pendingCount_ = 0;
   }
   for (; left >= 8; next += 8, left -= 8) {
     std::uint64_t word;
     std::memcpy(&word, next, sizeof word);
-    mix(word);
+    state_ = mixed(state_, word);
   }
   std::memcpy(pending_, next, left);
   pendingCount_ = left;
@@ -45,7 +45,7 @@ std::uint64_t ByteHash::value() const {
   // bytes still count; then a final scramble of all 64 bits.
   std::uint64_t word = 0;
   std::memcpy(&word, pending_, pendingCount_);
-  std::uint64_t hash = rotateLeft(state_ ^ (word * kSpread), 31) * kStep;
+  std::uint64_t hash = mixed(state_, word);
   hash ^= length_;
   hash ^= hash >> 33;
   hash *= 0xff51afd7ed558ccdu;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,10 +27,9 @@ class ByteHash {
   std::uint64_t value() const;
 
  private:
-  void mix(std::uint64_t word) {
-    state_ = rotateLeft(state_ ^ (word * kSpread), 31) * kStep;
+  static std::uint64_t mixed(std::uint64_t state, std::uint64_t word) {
+    return std::rotl(state ^ (word * kSpread), 31) * kStep;
   }
-  static std::uint64_t rotateLeft(std::uint64_t x, int n) { return (x << n) | (x >> (64 - n)); }
   static constexpr std::uint64_t kSpread = 0x87c37b91114253d5u;
   static constexpr std::uint64_t kStep = 0x9e3779b97f4a7c15u;
 

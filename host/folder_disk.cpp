@@ -369,38 +369,37 @@ class DescriptorReader : public FileReader {
   Descriptor fd_;
 };
 
-}  // namespace
-
-DiskStatus FolderDisk::openFile(char drive, const DosName& file,
-                                std::unique_ptr<FileReader>& reader) {
-  const fs::path folder = folderOf(drive);
+// The file of that name in the folder, opened for reading.
+DiskStatus openToRead(const fs::path& folder, const DosName& file, int& fd) {
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> path;
   if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok)
     return status;
   if (!path) return DiskStatus::NotFound;
 
-  int fd = -1;
   while ((fd = sys::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
     throwIfStopped();
   if (fd < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
+  return DiskStatus::Ok;
+}
+
+}  // namespace
+
+DiskStatus FolderDisk::openFile(char drive, const DosName& file,
+                                std::unique_ptr<FileReader>& reader) {
+  int fd = -1;
+  if (const DiskStatus status = openToRead(folderOf(drive), file, fd); status != DiskStatus::Ok)
+    return status;
   reader = std::make_unique<DescriptorReader>(fd);
   return DiskStatus::Ok;
 }
 
 DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
-  std::unique_ptr<FileReader> reader;
-  if (const DiskStatus status = openFile(drive, file, reader); status != DiskStatus::Ok)
+  int fd = -1;
+  if (const DiskStatus status = openToRead(folderOf(drive), file, fd); status != DiskStatus::Ok)
     return status;
-  bytes.clear();
-  char block[8192];
-  for (;;) {
-    std::size_t got = 0;
-    if (const DiskStatus status = reader->read(block, sizeof block, got); status != DiskStatus::Ok)
-      return status;
-    if (got == 0) return DiskStatus::Ok;
-    bytes.append(block, got);
-  }
+  const Descriptor open(fd);
+  return readAll(open.get(), bytes);
 }
 
 // The new content goes to a temporary file beside the old one, reaches the disk,

@@ -280,9 +280,12 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
     if (output.get() < 0 && errno != EEXIST) return folder_files::statusOfWriteError(errno);
   }
   if (output.get() < 0) return DiskStatus::TooManyFiles;
-  auto fail = [&](int error) {
+  auto discard = [&] {
     output.release();
     ::unlinkat(folderFd, temporary.c_str(), 0);
+  };
+  auto fail = [&](int error) {
+    discard();
     return folder_files::statusOfWriteError(error);
   };
   sys::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
@@ -304,15 +307,13 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   Found found;
   if (const DiskStatus status = lookAtName(folderFd, target, nameChanged, h->identity, found);
       status != DiskStatus::Ok) {
-    output.release();
-    ::unlinkat(folderFd, temporary.c_str(), 0);
+    discard();
     return status;
   }
   if (found.other == OtherVersion::Kept) {
     if (const DiskStatus status = keepOtherVersion(folderFd, target, found, report.keptName);
         status != DiskStatus::Ok) {
-      output.release();
-      ::unlinkat(folderFd, temporary.c_str(), 0);
+      discard();
       return status;
     }
   }
