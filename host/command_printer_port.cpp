@@ -74,14 +74,12 @@ PrinterStatus CommandPrinterPort::waitUntilRead() {
 PrinterStatus CommandPrinterPort::closeListing(int /*fd: the job's input*/, PrinterStatus status) {
   if (status == PrinterStatus::Ready) {
     status = waitUntilRead();
-    if (status == PrinterStatus::Timeout) {
-      job_->kill();
-      describe("took nothing for " + seconds(timeLimit()));
-    } else if (job_->ended() && job_->unread() > 0) {
+    if (status == PrinterStatus::Ready && job_->ended() && job_->unread() > 0) {
       status = PrinterStatus::Fault;
       describe("ended (" + job_->endText() + ") without reading the whole listing");
     }
-  } else if (status == PrinterStatus::Timeout) {
+  }
+  if (status == PrinterStatus::Timeout) {
     job_->kill();
     describe("took nothing for " + seconds(timeLimit()));
   }
