@@ -1,6 +1,7 @@
 #include "store/data_file_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -41,22 +42,31 @@ constexpr bool endsQuotedRun(char byte) {
 }
 
 // The length of the run of bytes before the first that ends a quoted run,
-// at most n: eight bytes at a step while none of them ends it.
+// at most n: eight bytes at a step. In each step a byte that ends the run
+// sets the high bit of its place in the mark (places after the first such
+// byte may be set falsely, never one before it), so the lowest mark is the
+// first byte that ends the run.
 std::size_t quotedRunLength(const char* bytes, std::size_t n) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  // Has a zero byte: a high bit for (at least) the first zero byte.
   const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
   std::size_t length = 0;
   for (; length + 8 <= n; length += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + length, sizeof word);
-    if ((zeroBytes(word) | zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ (kEndOfFile * kOnes))) !=
-        0)
-      break;
+    if constexpr (std::endian::native != std::endian::little) break;
+    const std::uint64_t mark = zeroBytes(word) | zeroBytes(word ^ ('"' * kOnes)) |
+                               zeroBytes(word ^ (kEndOfFile * kOnes));
+    if (mark != 0) return length + static_cast<std::size_t>(std::countr_zero(mark)) / 8;
   }
   while (length < n && !endsQuotedRun(bytes[length])) ++length;
   return length;
+}
+
+// The bytes that end, or may end, a plain run of a number.
+constexpr bool endsNumberRun(char byte) {
+  return byte == ',' || byte == '\r' || byte == '\n' || byte == ' ' || byte == '\0' ||
+         byte == kEndOfFile;
 }
 
 }  // namespace
@@ -116,7 +126,7 @@ void DataFileReader::collectQuoted(std::string& text) {
     if (length == room) continue;  // the block's end, or the limit
     if (run[length] == '"') {
       ++position_;
-      skipSeparator();
+      skipSeparatorAfterItem();
       return;
     }
     if (run[length] != '\0') return;  // the end-of-file byte ends the data
@@ -167,6 +177,25 @@ void DataFileReader::collectUnquoted(ItemKind kind, std::string& collected) {
   }
 }
 
+// The number as a save writes it: its bytes where the item begins, none of
+// them a blank, NUL, line end or the end byte, ended within the limit by a
+// comma or CR LF in the same block. False, with nothing read, for any other.
+bool DataFileReader::collectPlainNumber() {
+  const char* run = view_.data() + position_;
+  const std::size_t left = view_.size() - position_;
+  const std::size_t most = std::min(left, kItemLimit);
+  std::size_t length = 0;
+  while (length < most && endsNumberRun(run[length]) == false) ++length;
+  if (length == 0 || length == most) return false;
+  const bool comma = run[length] == ',';
+  if (!comma && !(run[length] == '\r' && length + 1 < left && run[length + 1] == '\n'))
+    return false;
+  itemStart_ = position();
+  lastItemBytes_.assign(run, length);
+  position_ += length + (comma ? 1 : 2);
+  return true;
+}
+
 char DataFileReader::itemBegins() {
   skipBlanks();
   itemStart_ = position();
@@ -175,7 +204,34 @@ char DataFileReader::itemBegins() {
   return *first;
 }
 
+// After an item as a save writes it: a comma, or CR LF, where the block has
+// them; anything else goes by skipSeparator.
+void DataFileReader::skipSeparatorAfterItem() {
+  if (position_ < view_.size() && view_[position_] == ',') {
+    ++position_;
+  } else if (position_ + 1 < view_.size() && view_[position_] == '\r' &&
+             view_[position_ + 1] == '\n') {
+    position_ += 2;
+  } else {
+    skipSeparator();
+  }
+}
+
 void DataFileReader::readTextInto(std::string& text) {
+  // The text as a save writes it: the opening quote where the item begins and
+  // the closing one in the same block, within the limit, goes in at once.
+  if (position_ < view_.size() && view_[position_] == '"') {
+    const char* run = view_.data() + position_ + 1;
+    const std::size_t left = view_.size() - position_ - 1;
+    const std::size_t length = quotedRunLength(run, std::min(left, kItemLimit - 1));
+    if (length < left && length < kItemLimit - 1 && run[length] == '"') {
+      itemStart_ = position();
+      text.assign(run, length);
+      position_ += length + 2;
+      skipSeparatorAfterItem();
+      return;
+    }
+  }
   if (itemBegins() == '"') {
     collectQuoted(text);
     return;
@@ -185,8 +241,10 @@ void DataFileReader::readTextInto(std::string& text) {
 }
 
 Single DataFileReader::readNumber() {
-  itemBegins();
-  collectUnquoted(ItemKind::Number, lastItemBytes_);
+  if (!collectPlainNumber()) {
+    itemBegins();
+    collectUnquoted(ItemKind::Number, lastItemBytes_);
+  }
   const NumberReading reading = textToNumber(lastItemBytes_);
   if (reading.overflow) reportFailure(FailureCode::Overflow);
   return reading.value;
@@ -270,8 +328,12 @@ void loadRecords(Program& program) {
   // file that fails part-way, or holds more records than the tables, leaves them
   // as they were. The screen shows "PLEASE WAIT" for each record as it is read.
   DataFileReader reader(*opened);
-  std::vector<Record> records = readRecords(reader, [&program] {
-    showWaitScreen(program.console);
+  bool waitShown = false;
+  std::vector<Record> records = readRecords(reader, [&program, &waitShown] {
+    // Every record leaves the same wait screen: it is written once, and shown
+    // as often as the output allows.
+    if (!waitShown) showWaitScreen(program.console);
+    waitShown = true;
     program.console.outputProgress();
   });
   if (const auto status = opened->finish(); status != host::DiskStatus::Ok)

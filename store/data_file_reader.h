@@ -72,6 +72,10 @@ class DataFileReader {
   void skipNuls() { skipRunOf('\0'); }
   // Blanks, then one comma or one CR with the LF after it.
   void skipSeparator();
+  // The same, with a quick look first for the comma or CR LF a save writes.
+  void skipSeparatorAfterItem();
+  // A number item as a save writes it into lastItemBytes_; false when it is not one.
+  bool collectPlainNumber();
   // Where an item begins: "Input past end" when the data has ended.
   char itemBegins();
   // A quoted text after its opening quote, into text.
