@@ -7,6 +7,11 @@
 namespace oac {
 
 std::optional<Single> Single::tryNearest(double value) {
+  // Well inside the range a float has the same 24 bits of significand, and the
+  // conversion rounds to the nearest with ties to even, as below.
+  const double size = std::fabs(value);
+  if (size >= 0x1p-120 && size < 0x1p120)
+    return Single(static_cast<double>(static_cast<float>(value)));
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0.0) return Single();
   int exponent = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace oac {
 namespace {
@@ -56,6 +57,35 @@ TEST(Single, RoundsToTwentyFourBitsTiesToEven) {
     const auto single = Single::tryNearest(c.value);
     ASSERT_TRUE(single.has_value()) << c.value;
     EXPECT_EQ(single->value(), c.rounded) << std::hexfloat << c.value;
+  }
+}
+
+// The nearest of 24 bits, ties to even, worked out bit by bit.
+double roundedTo24Bits(double value) {
+  int exponent = 0;
+  const double scaled = std::ldexp(std::frexp(value, &exponent), 24);
+  double whole = std::trunc(scaled);
+  const double below = std::fabs(scaled - whole);
+  if (below > 0.5 || (below == 0.5 && std::fmod(whole, 2.0) != 0.0))
+    whole += std::copysign(1.0, value);
+  return std::ldexp(whole, exponent - 24);
+}
+
+TEST(Single, RoundsTheSameAtEveryMagnitudeAndAtTheTies) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    // A significand of 24 bits and a half (a tie), or of 53 bits, at any
+    // magnitude from 2^-127 to 2^126.
+    const bool tie = i % 2 == 0;
+    const double significand =
+        tie ? static_cast<double>((state >> 40) | (1u << 23)) + 0.5
+            : static_cast<double>((state >> 11) | (1ull << 52)) * powerOfTwo(-29);
+    const int exponent = static_cast<int>(state % 253) - 127 - 24;
+    const double value = std::ldexp((state & 1) != 0 ? -significand : significand, exponent);
+    const auto single = Single::tryNearest(value);
+    ASSERT_TRUE(single.has_value()) << std::hexfloat << value;
+    EXPECT_EQ(single->value(), roundedTo24Bits(value)) << std::hexfloat << value;
   }
 }
 
