@@ -44,8 +44,15 @@ class HeldFolderFile : public HeldFile {
   int fileFolder() const { return linkFolder.get() >= 0 ? linkFolder.get() : driveFolder.get(); }
 };
 
+// The folder held open from the load. Its entries are read at each save (the
+// sweep of stale temporary files) without touching its access time where the
+// owner allows, since that would be one more change for the save to put on
+// the disk; a folder of another owner is read as usual.
 Descriptor openFolder(const fs::path& path) {
-  return Descriptor(sys::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  const int fd = sys::open(path.c_str(), flags | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) return Descriptor(fd);
+  return Descriptor(sys::open(path.c_str(), flags));
 }
 
 // Waits up to the limit for the lock. False when it was not had in time, or the
