@@ -145,14 +145,23 @@ struct LoadSaveTimes {
 };
 
 // The medians of 51 rounds each, in milliseconds, taken in turn (which goes
-// first alternates) in one folder, so that both meet the same file system and
-// the same moments of the disk; one round of each before them is not counted.
+// first alternates), so that both meet the same moments of the disk; one
+// round of each before them is not counted. Each has a folder of its own
+// holding its one file, the two side by side on the same file system: in one
+// folder, the file system's work for one program's save lightens the other's.
 LoadSaveTimes loadThenSaveAgainstLeast(const fs::path& limits) {
   oac::testing::TestProgram test;
   test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
-  test.folder.write("LEAST.OAC", oac::testing::numberedFile(200));
   test.program.dataPath = "A:BIG.OAC";
-  LeastSaveRounds least(limits, test.folder.path(), "LEAST.OAC");
+  std::string pattern = (test.folder.path().parent_path() / "oac-least-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  const fs::path leastFolder = pattern;
+  writeFile(leastFolder / "LEAST.OAC", oac::testing::numberedFile(200));
+  struct Removed {
+    fs::path folder;
+    ~Removed() { fs::remove_all(folder); }
+  } removed{leastFolder};
+  LeastSaveRounds least(limits, leastFolder, "LEAST.OAC");
   auto oacRound = [&test] {
     const auto begin = Clock::now();
     oac::loadRecords(test.program);
