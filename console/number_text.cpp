@@ -52,6 +52,8 @@ std::uint32_t nearestScaledWhole(std::uint64_t significand, int k, int shift) {
   return static_cast<std::uint32_t>(nearestQuotient(dividend, divisor, 29));
 }
 
+}  // namespace
+
 std::size_t writeNumberText(Single number, char* out) {
   const double v = number.value();
   if (v == 0.0) {
@@ -118,6 +120,8 @@ std::size_t writeNumberText(Single number, char* out) {
   }
   return static_cast<std::size_t>(p - out);
 }
+
+namespace {
 
 // Walks the text, passing over blanks, tabs and LFs in front of each character
 // it looks at; end is just after the last character taken.
@@ -243,6 +247,8 @@ Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool
 
 }  // namespace
 
+static_assert(kNumberTextRoom >= kTextRoom);
+
 std::string numberToText(Single number) {
   char text[kTextRoom];
   return std::string(text, writeNumberText(number, text));
@@ -254,7 +260,6 @@ std::string numberFileText(Single number) {
 }
 
 std::size_t writeNumberFileText(Single number, char* out) {
-  static_assert(kNumberTextRoom >= kTextRoom);
   const std::size_t length = writeNumberText(number, out);
   if (out[0] != ' ') return length;
   for (std::size_t i = 1; i < length; ++i) out[i - 1] = out[i];

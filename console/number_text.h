@@ -13,6 +13,10 @@ namespace oac {
 // 12.5 -> " 12.5", -0.25 -> "-.25", 12345678 -> " 1.234568E+07".
 std::string numberToText(Single number);
 
+// numberToText into out (kNumberTextRoom characters), without allocating.
+// Returns the length.
+std::size_t writeNumberText(Single number, char* out);
+
 // The data file form: numberToText without its leading blank. 12.5 -> "12.5".
 std::string numberFileText(Single number);
 

@@ -1,6 +1,7 @@
 #include "console/print_statement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "console/number_text.h"
@@ -12,74 +13,178 @@ namespace {
 
 bool isSeparator(const PrintEntry& entry) { return std::holds_alternative<char>(entry.value()); }
 
+// A statement whose last entry is a separator leaves its line open.
+bool endsItsLine(std::initializer_list<PrintEntry> entries) {
+  return entries.size() == 0 || !isSeparator(*(entries.end() - 1));
+}
+
+// A statement's items on the row they stand on, gathered so that the channel
+// takes them in one call: most statements are a few short items on one row.
+// Only text whose characters take a column each (codes 32 and up, on the
+// screen and on paper alike) and that ends before the row's last column is
+// gathered; anything else first hands over what was gathered and then goes to
+// the channel as it stands.
+template <typename Channel>
+class RowGather {
+ public:
+  // width 0: the channel has no line width. It is taken once per statement:
+  // it never changes.
+  RowGather(Channel& channel, int width)
+      : channel_(channel), width_(width), start_(channel.column()) {}
+
+  int column() const { return start_ + static_cast<int>(length_); }
+  int width() const { return width_; }
+
+  void writeText(std::string_view text) {
+    if (staysOnRow(text.size()) && takesOneColumnEach(text)) {
+      std::memcpy(row_ + length_, text.data(), text.size());
+      length_ += text.size();
+    } else {
+      passOn(text);
+    }
+  }
+  // The number text and its trailing blank, whose characters take a column each.
+  void writeNumberText(std::string_view text) {
+    if (staysOnRow(text.size())) {
+      std::memcpy(row_ + length_, text.data(), text.size());
+      length_ += text.size();
+    } else {
+      passOn(text);
+    }
+  }
+  // Blanks go as one run: they stay on the line, a zone or tab target at most
+  // column 80.
+  void writeBlanks(int count) {
+    if (count <= 0) return;
+    const auto blanks = static_cast<std::size_t>(count);
+    if (staysOnRow(blanks)) {
+      std::memset(row_ + length_, ' ', blanks);
+      length_ += blanks;
+      return;
+    }
+    static constexpr std::string_view kBlanks =
+        "                                                                                ";
+    handOver();
+    for (std::size_t left = blanks; left > 0;) {
+      const std::size_t now = std::min(left, kBlanks.size());
+      channel_.writeText(kBlanks.substr(0, now));
+      left -= now;
+    }
+    start_ = channel_.column();
+  }
+  void lineEnd() {
+    handOver();
+    channel_.lineEnd();
+    start_ = channel_.column();
+  }
+  // What was gathered goes to the channel; the statement ends with it.
+  void handOver() {
+    if (length_ == 0) return;
+    channel_.writeText(std::string_view(row_, length_));
+    length_ = 0;
+    start_ = channel_.column();
+  }
+
+ private:
+  bool staysOnRow(std::size_t count) const {
+    return column() + static_cast<int>(count) <= width_ && length_ + count <= sizeof row_;
+  }
+  // No byte below 32; eight at a time while there are eight.
+  static bool takesOneColumnEach(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, p, 8);
+      if (((chunk - 32 * kOnes) & ~chunk & kHighBits) != 0) return false;
+    }
+    for (; n > 0; ++p, --n)
+      if (static_cast<std::uint8_t>(*p) < 32) return false;
+    return true;
+  }
+  void passOn(std::string_view text) {
+    handOver();
+    channel_.writeText(text);
+    start_ = channel_.column();
+  }
+
+  Channel& channel_;
+  const int width_;
+  int start_;  // the channel's column, where the gathered text will begin
+  char row_[80];
+  std::size_t length_ = 0;
+};
+
 // Starts a new line before something that needs more columns than are left,
 // unless the line is still empty: nothing is ever split by this rule.
-// The channel's width is taken once per statement: it never changes.
-template <typename Channel>
-void fit(Channel& channel, std::optional<int> width, int needed) {
-  if (!width) return;
-  int left = *width - channel.column() + 1;
-  if (needed > left && channel.column() != 1) channel.lineEnd();
+template <typename Line>
+void fit(Line& line, int needed) {
+  if (line.width() == 0) return;
+  int left = line.width() - line.column() + 1;
+  if (needed > left && line.column() != 1) line.lineEnd();
 }
 
-template <typename Channel>
-void writeTextItem(Channel& channel, std::optional<int> width, std::string_view text) {
-  fit(channel, width, static_cast<int>(text.size()));
-  channel.writeText(text);
+template <typename Line>
+void writeTextItem(Line& line, std::string_view text) {
+  fit(line, static_cast<int>(text.size()));
+  line.writeText(text);
 }
 
-template <typename Channel>
-void writeNumberItem(Channel& channel, std::optional<int> width, Single number) {
-  std::string text = numberToText(number);
-  fit(channel, width, static_cast<int>(text.size()) + 1);  // the trailing blank belongs to the item
-  channel.writeText(text);
-  channel.writeChar(' ');
+template <typename Line>
+void writeNumberItem(Line& line, Single number) {
+  char text[kNumberTextRoom + 1];
+  const std::size_t length = writeNumberText(number, text);
+  fit(line, static_cast<int>(length) + 1);  // the trailing blank belongs to the item
+  text[length] = ' ';
+  line.writeNumberText(std::string_view(text, length + 1));
 }
 
-// Blanks go as one run: they stay on the line, a zone or tab target at most
-// column 80.
-template <typename Channel>
-void writeBlanks(Channel& channel, int count) {
-  static constexpr std::string_view kBlanks =
-      "                                                                                ";
-  while (count > 0) {
-    const int now = std::min<int>(count, kBlanks.size());
-    channel.writeText(kBlanks.substr(0, now));
-    count -= now;
-  }
-}
-
-template <typename Channel>
-void nextZone(Channel& channel, std::optional<int> width) {
+template <typename Line>
+void nextZone(Line& line) {
   // A ',' at the first column of a zone still moves to the next zone.
-  int blanks = kPrintZoneWidth - (channel.column() - 1) % kPrintZoneWidth;
+  int blanks = kPrintZoneWidth - (line.column() - 1) % kPrintZoneWidth;
   // The blanks must leave room for a whole zone after them; else the line ends.
-  if (width && blanks + kPrintZoneWidth > *width - channel.column() + 1 && channel.column() != 1) {
-    channel.lineEnd();
+  const int width = line.width();
+  if (width != 0 && blanks + kPrintZoneWidth > width - line.column() + 1 && line.column() != 1) {
+    line.lineEnd();
     return;
   }
-  writeBlanks(channel, blanks);
+  line.writeBlanks(blanks);
 }
 
-template <typename Channel>
-void tabTo(Channel& channel, std::optional<int> width, int column) {
+template <typename Line>
+void tabTo(Line& line, int column) {
   int target = std::max(column, 1);
-  if (width) target = (target - 1) % *width + 1;
-  if (channel.column() > target) channel.lineEnd();
-  writeBlanks(channel, target - channel.column());
+  const int width = line.width();
+  if (width != 0 && target > width) target = (target - 1) % width + 1;
+  if (line.column() > target) line.lineEnd();
+  line.writeBlanks(target - line.column());
 }
 
-template <typename Channel>
+template <typename Line>
 struct PlainWriter {
-  Channel& channel;
-  std::optional<int> width;
-  void operator()(std::string_view text) const { writeTextItem(channel, width, text); }
-  void operator()(Single number) const { writeNumberItem(channel, width, number); }
-  void operator()(TabTo tab) const { tabTo(channel, width, tab.column); }
+  Line& line;
+  void operator()(std::string_view text) const { writeTextItem(line, text); }
+  void operator()(Single number) const { writeNumberItem(line, number); }
+  void operator()(TabTo tab) const { tabTo(line, tab.column); }
   void operator()(char separator) const {
-    if (separator == ',') nextZone(channel, width);
+    if (separator == ',') nextZone(line);
   }
 };
+
+template <typename Channel>
+void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> entries) {
+  RowGather<Channel> line(channel, width);
+  const PlainWriter<RowGather<Channel>> writer{line};
+  for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
+  if (endsItsLine(entries)) {
+    line.lineEnd();
+  } else {
+    line.handOver();
+  }
+}
 
 struct QuotedWriter {
   FileChannel& channel;
@@ -94,13 +199,6 @@ struct QuotedWriter {
   void operator()(char) const { channel.writeChar(','); }
 };
 
-template <typename Channel, typename Writer>
-void writeEntries(Channel& channel, std::initializer_list<PrintEntry> entries,
-                  const Writer& writer) {
-  for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
-  // A statement whose last entry is a separator leaves its line open.
-  if (entries.size() == 0 || !isSeparator(*(entries.end() - 1))) channel.lineEnd();
-}
 
 }  // namespace
 
@@ -109,15 +207,16 @@ void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> en
   channel.beginStatement(where);
   // Most statements go to the screen: there its own calls are made directly.
   if (typeid(channel) == typeid(Screen)) {
-    Screen& screen = static_cast<Screen&>(channel);
-    writeEntries(screen, entries, PlainWriter<Screen>{screen, Screen::kColumns});
+    writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries);
     return;
   }
-  writeEntries(channel, entries, PlainWriter<OutputChannel>{channel, channel.lineWidth()});
+  writePlain(channel, channel.lineWidth().value_or(0), entries);
 }
 
 void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {
-  writeEntries(channel, entries, QuotedWriter{channel});
+  const QuotedWriter writer{channel};
+  for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
+  if (endsItsLine(entries)) channel.lineEnd();
 }
 
 }  // namespace oac

@@ -1,5 +1,7 @@
 #include "console/printer_channel.h"
 
+#include <algorithm>
+
 #include "console/failures.h"
 
 namespace oac {
@@ -31,8 +33,13 @@ void PrinterChannel::send(std::uint8_t byte) {
     check(port_.send(byte), statement_);
     return;
   }
+  hold(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+}
+
+void PrinterChannel::hold(std::string_view bytes) {
+  if (bytes.empty()) return;
   if (statements_.empty()) statements_.emplace_back(held_.size(), statement_);
-  held_.push_back(static_cast<char>(byte));
+  held_.append(bytes);
   if (held_.size() >= kHeldLimit) {
     sendHeld();
     holding_ = true;
@@ -70,6 +77,33 @@ void PrinterChannel::writeChar(std::uint8_t code) {
     }
   }
   // Other control codes go out unchanged and take no column.
+}
+
+void PrinterChannel::writeText(std::string_view text) {
+  // Sent one by one, each byte's status is read before the next goes out.
+  if (!holding_) {
+    OutputChannel::writeText(text);
+    return;
+  }
+  while (!text.empty()) {
+    // Characters of code 32 and up, as far as the line's 80th column, take a
+    // column each; the byte after such a run goes by writeChar's rules.
+    const std::size_t room = static_cast<std::size_t>(80 - column_ + 1);
+    const std::size_t most = std::min(text.size(), room);
+    std::size_t count = 0;
+    while (count < most && static_cast<std::uint8_t>(text[count]) >= 32) ++count;
+    hold(text.substr(0, count));
+    text.remove_prefix(count);
+    if (count == room) {
+      lineEnd();  // the 80th character of a line ends it at once
+    } else {
+      column_ += static_cast<int>(count);
+      if (count < most) {
+        writeChar(static_cast<std::uint8_t>(text.front()));
+        text.remove_prefix(1);
+      }
+    }
+  }
 }
 
 void PrinterChannel::lineEnd() {

@@ -28,6 +28,9 @@ class PrinterChannel : public OutputChannel {
   int column() const override { return column_; }
   std::optional<int> lineWidth() const override { return 80; }
   void writeChar(std::uint8_t code) override;
+  // By writeChar's rules; while bytes are held, a line's printable run is
+  // held at once.
+  void writeText(std::string_view text) override;
   void lineEnd() override;
   void beginStatement(CallSite where) override;
   // From here to sendHeld() or endListing(), bytes are held.
@@ -41,6 +44,8 @@ class PrinterChannel : public OutputChannel {
 
  private:
   void send(std::uint8_t byte);
+  // Holds bytes that need no status of their own (only while holding).
+  void hold(std::string_view bytes);
   void check(host::PrinterStatus status, const CallSite& where) const;
   host::PrinterPort& port_;
   int column_ = 1;

@@ -81,16 +81,15 @@ std::string caughtOutput(const std::function<void()>& setUp) {
   return bytes;
 }
 
-// Keeps the last screen on the terminal after the end, and sends each frame in
-// one write. curses has started by switching to the alternate screen and
-// holds the switch, with the rest of its set-up, unsent. The strings that enter
-// and leave the alternate screen are blanked in curses' own copy of the
-// terminal's description, so that neither a resume nor the end switches. Then
-// curses gives the terminal up and takes it again, as after a stop: only a
-// resumed curses sends a frame at once instead of a line at a time. What all
-// this writes, with the keypad and cursor set-up, is caught and sent in one
-// write, without the switch where the switch is all that string does;
-// elsewhere the terminal is switched back at once.
+// Keeps the last screen on the terminal after the end. curses has started by
+// switching to the alternate screen and holds the switch, with the rest of its
+// set-up, unsent. The strings that enter and leave the alternate screen are
+// blanked in curses' own copy of the terminal's description, so that neither a
+// resume nor the end switches. Then curses gives the terminal up and takes it
+// again, as after a stop, which sends its set-up and a clear. What all this
+// writes, with the keypad and cursor set-up, is caught and sent in one write,
+// without the switch where the switch is all that string does; elsewhere the
+// terminal is switched back at once.
 void startOnTheShellScreen(const std::function<void()>& setUp) {
   char* enter = tigetstr(const_cast<char*>("smcup"));
   char* leave = tigetstr(const_cast<char*>("rmcup"));

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string_view>
 
+#include "host/frame_composer.h"
+
 namespace host::terminal_internal {
 
 using Clock = std::chrono::steady_clock;
@@ -17,6 +19,10 @@ void putTerminfo(const char* text);
 
 // Bytes straight to standard output, past curses.
 void writeAll(std::string_view bytes);
+
+// The strings of the terminal's description that frames are made of
+// (frame_strings_of_terminal.cpp).
+FrameStrings frameStringsOfTerminal();
 
 // --- The signal handlers and the crash path (terminal_signals.cpp). Their
 // flags live there alone.

@@ -41,11 +41,7 @@ void terminal_internal::writeAll(std::string_view bytes) {
   }
 }
 
-struct GlyphCells {
-  cchar_t cells[256];
-};
-
-TerminalOutput::TerminalOutput() : glyphCells_(std::make_unique<GlyphCells>()) {}
+TerminalOutput::TerminalOutput() = default;
 TerminalOutput::~TerminalOutput() = default;
 
 void TerminalOutput::chooseGlyphs() {
@@ -54,18 +50,24 @@ void TerminalOutput::chooseGlyphs() {
         code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
-    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) || wcwidth(glyph) != 1)
-      glyph = L'?';
-    const wchar_t text[2] = {glyph, L'\0'};
-    setcchar(&glyphCells_->cells[code], text, A_NORMAL, 0, nullptr);
+    std::size_t size = std::wcrtomb(bytes, glyph, &state);
+    if (size == static_cast<std::size_t>(-1) || size > sizeof(Glyph::bytes) || wcwidth(glyph) != 1) {
+      bytes[0] = '?';
+      size = 1;
+    }
+    Glyph& cell = glyphs_[static_cast<std::size_t>(code)];
+    std::copy(bytes, bytes + size, cell.bytes);
+    cell.size = static_cast<std::uint8_t>(size);
   }
 }
 
 void TerminalOutput::start(CursorStyle cursorStyle) {
   curs_set(0);
-  shownVisibility_ = 0;
+  composer_ = std::make_unique<FrameComposer>(frameStringsOfTerminal(), glyphs_);
+  composer_->knowCursorHidden();
   cursorStyle_ = cursorStyle;
   progressFrom_ = Clock::now();
+  frame_.reserve(8192);
 }
 
 void TerminalOutput::present(const ScreenCells& cells, CursorState cursor) {
@@ -104,71 +106,47 @@ void TerminalOutput::show() {
   progressFrom_ = Clock::now();
   if (finished_) return;
   if (takeResized()) takeSize();
+  if (isendwin()) resumeCurses();
+  frame_.clear();
   if (tooSmall_) {
-    drawTooSmallNote();
+    composer_->composeNote(kTooSmallNote, frame_);
   } else {
-    drawCells();
-    placeCursor();
+    composeScreen();
   }
-  wnoutrefresh(stdscr);
-  doupdate();
   const CursorShape shape = tooSmall_ ? CursorShape::Hidden : wantedCursor_.shape;
-  if (shape != CursorShape::Hidden && shape != shownShape_) writeCursorShape(shape);
+  if (shape != CursorShape::Hidden && shape != shownShape_) composeCursorShape(shape);
   if (shape != CursorShape::Hidden) shownShape_ = shape;
+  writeAll(frame_);
   const ShellRow below = shellRow(rowBelowShown(), LINES);
   keepCrashRow(below.row, below.scroll);
 }
 
-// Each run of changed cells goes into curses' window at once. The glyphs are
-// all one column wide and none is a control code, so they are put in place
-// as they stand, the last corner included.
-void TerminalOutput::drawCells() {
-  const int rows = std::min(LINES, kScreenRows);
-  forEachChangedRun(wanted_, shown_, shownValid_, rows, [&](int row, int column, int length) {
-    const std::uint8_t* codes = wanted_[row].data() + column;
-    std::copy(codes, codes + length, shown_[row].data() + column);
-    // A run of printable ASCII, most of any screen, goes as narrow cells: the
-    // same cells, without curses' look at each one's width.
-    if (std::all_of(codes, codes + length, [](std::uint8_t c) { return c >= 32 && c < 127; })) {
-      chtype narrow[kScreenColumns];
-      std::copy(codes, codes + length, narrow);
-      mvwaddchnstr(stdscr, row, column, narrow, length);
-      return;
-    }
-    cchar_t run[kScreenColumns];
-    for (int i = 0; i < length; ++i) run[i] = glyphCells_->cells[codes[i]];
-    mvwadd_wchnstr(stdscr, row, column, run, length);
-  });
-  shownValid_ = true;
-}
-
-void TerminalOutput::drawTooSmallNote() {
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, kTooSmallNote.data(), std::min<int>(COLS, kTooSmallNote.size()));
-  shownValid_ = false;
-  if (shownVisibility_ != 0) curs_set(0);
-  shownVisibility_ = 0;
-}
-
-void TerminalOutput::placeCursor() {
+// The changed cells and the cursor, onto the frame.
+void TerminalOutput::composeScreen() {
   // Only where the terminal has no shapes of its own is the block the "very
   // visible" cursor.
   const CursorPlace place =
       cursorPlace(wantedCursor_, LINES, cursorStyle_ != CursorStyle::VisibilityStrings);
-  wmove(stdscr, place.row, place.column);
-  if (place.visibility != shownVisibility_) {
-    curs_set(place.visibility);
-    // The console's normal cursor string sets its size back to the default.
-    if (cursorStyle_ == CursorStyle::ConsoleCursorSize) shownShape_ = CursorShape::Hidden;
-  }
-  shownVisibility_ = place.visibility;
+  // The console's normal cursor string sets its size back to the default.
+  if (composer_->compose(wanted_, place, frame_) && cursorStyle_ == CursorStyle::ConsoleCursorSize)
+    shownShape_ = CursorShape::Hidden;
+}
+
+// After a stop curses takes the terminal again: its set-up strings go out
+// once more, and the terminal is cleared.
+void TerminalOutput::resumeCurses() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  composer_->screenCleared();
 }
 
 // In the terminal's own way; nothing for a terminal that shows one shape.
-void TerminalOutput::writeCursorShape(CursorShape shape) {
+void TerminalOutput::composeCursorShape(CursorShape shape) {
   const std::string bytes = cursorShapeBytes(cursorStyle_, shape);
   if (bytes.empty()) return;
-  writeAll(bytes);
+  frame_ += bytes;
   shapeChanged_ = true;
 }
 
@@ -177,13 +155,11 @@ void TerminalOutput::takeSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
   tooSmall_ = tooSmallForScreen(LINES, COLS);
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shownValid_ = false;
+  if (composer_) composer_->resize(LINES, COLS);
 }
 
 void TerminalOutput::forgetCursor() {
-  shownVisibility_ = -1;
+  if (composer_) composer_->forgetCursorVisibility();
   shownShape_ = CursorShape::Hidden;
 }
 
@@ -191,14 +167,17 @@ int TerminalOutput::rowBelowShown() const {
   return host::rowBelowShown(tooSmall_, wanted_, wantedCursor_);
 }
 
+// The cursor is shown before its shape is set back: the terminal's normal
+// cursor string may set a shape of its own. curses is told first, so that its
+// end shows the cursor no more (it cannot know what the frames sent).
 void TerminalOutput::giveBack() {
   const int below = rowBelowShown();
   const ShellRow shell = shellRow(below, LINES);
-  wmove(stdscr, shell.row, 0);
   curs_set(1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (shapeChanged_) writeAll(cursorResetBytes(cursorStyle_));
+  frame_.clear();
+  if (composer_) composer_->composeEnd(shell.row, frame_);
+  if (shapeChanged_) frame_ += cursorResetBytes(cursorStyle_);
+  writeAll(frame_);
   endwin();
   // endwin may have put the cursor on the terminal's last line.
   if (const char* move = capability("cup")) putTerminfo(tiparm(move, shell.row, 0));
@@ -208,7 +187,12 @@ void TerminalOutput::giveBack() {
 }
 
 void TerminalOutput::finish() {
-  if (haveScreen_ && !tooSmall_) drawCells();
+  if (haveScreen_ && !tooSmall_ && composer_) {
+    if (isendwin()) resumeCurses();
+    frame_.clear();
+    composeScreen();
+    writeAll(frame_);
+  }
   giveBack();
   finished_ = true;
 }

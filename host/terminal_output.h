@@ -1,18 +1,18 @@
 #pragma once
 // The terminal's output: the screen the program wants shown and the cells the
 // terminal shows, the cursor and its shape, and the note of a terminal too
-// small for the screen. Drawn through curses, which the owner has started.
+// small for the screen. Each frame is composed here and sent in one write;
+// curses, which the owner has started, is left the terminal's modes, its
+// set-up strings and the end.
 
 #include <chrono>
 #include <memory>
 
 #include "host/cursor_style.h"
 #include "host/display.h"
+#include "host/frame_composer.h"
 
 namespace host {
-
-// curses' cell of each character code, made once (terminal_output.cpp).
-struct GlyphCells;
 
 class TerminalOutput {
  public:
@@ -25,7 +25,8 @@ class TerminalOutput {
   // terminal cannot show it in one column.
   void chooseGlyphs();
   // Once curses has started: the cursor is hidden; the style says how the
-  // terminal is told the cursor's shape.
+  // terminal is told the cursor's shape. Frames are made of the strings of
+  // the terminal's description.
   void start(CursorStyle cursorStyle);
 
   void present(const ScreenCells& cells, CursorState cursor);
@@ -54,22 +55,20 @@ class TerminalOutput {
  private:
   void show();
   bool intervalPassed() const;
-  void drawCells();
-  void drawTooSmallNote();
-  void placeCursor();
-  void writeCursorShape(CursorShape shape);
+  void composeScreen();
+  void resumeCurses();
+  void composeCursorShape(CursorShape shape);
   int rowBelowShown() const;
 
-  std::unique_ptr<GlyphCells> glyphCells_;
+  GlyphBytes glyphs_{};
+  std::unique_ptr<FrameComposer> composer_;
+  std::string frame_;  // the bytes of the frame being made, kept for the next
   CursorStyle cursorStyle_ = CursorStyle::None;
   bool finished_ = false;
 
   ScreenCells wanted_{};  // the last screen the program presented
   CursorState wantedCursor_;
   bool haveScreen_ = false;
-  ScreenCells shown_{};  // what stands on the terminal
-  bool shownValid_ = false;
-  int shownVisibility_ = -1;  // curs_set's last value
   CursorShape shownShape_ = CursorShape::Hidden;
   bool shapeChanged_ = false;  // a cursor shape was sent since the start
   bool tooSmall_ = false;

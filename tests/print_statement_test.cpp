@@ -117,6 +117,12 @@ const std::vector<LayoutCase>& layoutCases() {
          printStatement(c, {Single::fromInt(3), ';', " OAC'S"});
        },
        {"TOTAL =  3  OAC'S", ""}},
+      {"a carriage return in a text ends the line after the items before it",
+       [](OutputChannel& c) {
+         printStatement(c, {text(5), ';', "A\rB", TabTo{5}, "C", ',', "D\r", ';'});
+         printStatement(c, {"E"});
+       },
+       {text(5) + "A", "B   C" + text(9, ' ') + "D", "E", ""}},
       {"numbers carry a sign position and one trailing blank",
        [](OutputChannel& c) {
          printStatement(c, {Single::fromInt(12), ';', Single::fromInt(-3), ';', "X"});

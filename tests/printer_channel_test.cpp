@@ -91,6 +91,40 @@ TEST(PrinterChannelTest, ControlCodesGoOutUnchangedAndCarriageReturnEndsTheLine)
   EXPECT_EQ(printer.column(), 2);
 }
 
+// Held, text is laid out as it is byte by byte: the line ends after the 80th
+// character, at a carriage return, and control codes take no column.
+TEST(PrinterChannelTest, HeldTextTakesTheSameBytesAndColumnsAsUnheld) {
+  const std::string row(80, 'R');
+  const std::string cases[] = {
+      "",
+      "SHORT",
+      row,
+      row + "NEXT",
+      std::string(79, 'A') + "\x07" + "BC",
+      "A\rB\r\r",
+      "\x01\x02" + row + "\x1b" + row + "X",
+      std::string(200, 'L'),
+      "\xb0\xff TAB\tCODE \x7f",
+  };
+  for (const int start : {1, 40, 80}) {
+    for (const std::string& text : cases) {
+      testing::BufferPrinter unheldPort;
+      testing::BufferPrinter heldPort;
+      PrinterChannel unheld(unheldPort);
+      PrinterChannel held(heldPort);
+      held.holdBytes();
+      const std::string lead(start - 1, '-');
+      for (PrinterChannel* printer : {&unheld, &held}) {
+        printer->writeText(lead);
+        printer->writeText(text);
+      }
+      EXPECT_EQ(held.column(), unheld.column()) << start << ": " << text;
+      held.endListing();
+      EXPECT_EQ(heldPort.bytes, unheldPort.bytes) << start << ": " << text;
+    }
+  }
+}
+
 TEST(PrinterChannelTest, AFailureAtTheEndOfTheListingIsReported) {
   struct StuckPort : testing::BufferPrinter {
     host::PrinterStatus endListing() override { return host::PrinterStatus::Timeout; }

@@ -1,5 +1,5 @@
-// What the terminal's output reckons without curses: which cells to draw, where
-// the cursor goes, the row where the shell goes on; and the escape delay.
+// What the terminal's output reckons without curses: where the cursor goes,
+// the row where the shell goes on; and the escape delay.
 
 #include "host/terminal_layout.h"
 
@@ -26,79 +26,6 @@ ScreenCells withText(std::vector<std::pair<int, std::string>> lines) {
     for (std::size_t i = 0; i < text.size(); ++i)
       cells[row - 1][i] = static_cast<std::uint8_t>(text[i]);
   return cells;
-}
-
-using Places = std::vector<std::pair<int, int>>;
-
-Places changedCells(const ScreenCells& wanted, const ScreenCells& shown, bool shownValid,
-                    int rows) {
-  Places places;
-  forEachChangedRun(wanted, shown, shownValid, rows, [&](int row, int column, int length) {
-    for (int i = 0; i < length; ++i) places.emplace_back(row, column + i);
-  });
-  return places;
-}
-
-struct CellRun {
-  int row, column, length;
-  bool operator==(const CellRun&) const = default;
-};
-
-std::vector<CellRun> changedRuns(const ScreenCells& wanted, const ScreenCells& shown) {
-  std::vector<CellRun> runs;
-  forEachChangedRun(wanted, shown, true, kScreenRows, [&](int row, int column, int length) {
-    runs.push_back({row, column, length});
-  });
-  return runs;
-}
-
-TEST(TerminalLayout, OnlyTheCellsThatDifferFromTheShownOnesAreDrawn) {
-  const ScreenCells shown = withText({{1, "MENU"}, {25, "x"}});
-  struct Case {
-    const char* what;
-    ScreenCells wanted;
-    int rows;
-    Places drawn;
-  };
-  const Case cases[] = {
-      {"the same screen", shown, kScreenRows, {}},
-      {"one letter changed", withText({{1, "MANU"}, {25, "x"}}), kScreenRows, {{0, 1}}},
-      {"a line grew", withText({{1, "MENU12"}, {25, "x"}}), kScreenRows, {{0, 4}, {0, 5}}},
-      {"the last corner", withText({{1, "MENU"}, {25, std::string("x") + std::string(78,
-       ' ') + "Z"}}),
-       kScreenRows, {{24, 79}}},
-      {"a blank where text stood", withText({{1, "MEN"}, {25, "x"}}), kScreenRows, {{0, 3}}},
-      {"rows below a short terminal are not drawn", withText({{1, "MENU"}, {25, "y"}}), 24, {}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(changedCells(c.wanted, shown, true, c.rows), c.drawn) << c.what;
-}
-
-// Neighbouring changed cells of a row are drawn together, and only they.
-TEST(TerminalLayout, ChangedCellsAreDrawnInRunsAsLongAsTheyGo) {
-  const ScreenCells shown = withText({{1, "MENU LINE"}, {3, "ABC"}});
-  struct Case {
-    const char* what;
-    ScreenCells wanted;
-    std::vector<CellRun> runs;
-  };
-  const Case cases[] = {
-      {"two changes apart", withText({{1, "MXNU LXNE"}, {3, "ABC"}}), {{0, 1, 1}, {0, 6, 1}}},
-      {"a run to the end of the row",
-       withText({{1, "MENU LINE" + std::string(71, '-')}, {3, "ABC"}}), {{0, 9, 71}}},
-      {"runs on two rows", withText({{1, "menu LINE"}, {3, "ABCD"}}), {{0, 0, 4}, {2, 3, 1}}},
-      {"a whole row", withText({{1, "MENU LINE"}, {2, std::string(80, '#')}, {3, "ABC"}}),
-       {{1, 0, 80}}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(changedRuns(c.wanted, shown), c.runs) << c.what;
-}
-
-TEST(TerminalLayout, EveryCellIsDrawnWhenWhatIsShownIsNotKnown) {
-  const ScreenCells cells = withText({{1, "MENU"}});
-  EXPECT_EQ(changedCells(cells, cells, false, kScreenRows).size(),
-            static_cast<std::size_t>(kScreenRows * kScreenColumns));
-  EXPECT_EQ(changedCells(cells, cells, false, 24).size(),
-            static_cast<std::size_t>(24 * kScreenColumns));
 }
 
 TEST(TerminalLayout, TheCursorGoesWhereTheScreenWantsItWithinTheTerminal) {

@@ -42,7 +42,7 @@ expect_menu
 # screen in progress is shown only 30 ms after the key that started the work,
 # so the same menu drawn over itself at once shows no cleared screen and writes
 # nothing, even after a pause before the key.
-menu_last_row="7 = SAVE CHANGES ON DISC"  # as written: curses moves over the blanks
+menu_last_row="7 = SAVE CHANGES ON DISC"  # as written: the blanks before it are moved over
 wait_until '[ "$(sent "$menu_last_row" | wc -l)" = 1 ]' "the first menu is not written once"
 for key in 8 F1 q Up Space Enter 0 C-c; do
   sleep 0.05

@@ -3,9 +3,11 @@
 // number failAt (from 0) is answered with failure, and every byte after it too.
 // listingEnds holds the length of bytes at each end of a listing.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/printer_port.h"
@@ -18,6 +20,13 @@ class BufferPrinter : public host::PrinterPort {
     if (failAt && bytes.size() >= *failAt) return failure;
     bytes.push_back(static_cast<char>(byte));
     return host::PrinterStatus::Ready;
+  }
+  // Many bytes at once, like the real ports: those before failAt are kept.
+  host::PrinterStatus sendBytes(std::string_view run, std::size_t& taken) override {
+    taken = run.size();
+    if (failAt) taken = bytes.size() >= *failAt ? 0 : std::min(run.size(), *failAt - bytes.size());
+    bytes.append(run.substr(0, taken));
+    return taken < run.size() ? failure : host::PrinterStatus::Ready;
   }
   host::PrinterStatus endListing() override {
     listingEnds.push_back(bytes.size());
