@@ -193,6 +193,22 @@ TEST(HeldFile, TheSaveRemovesOnlyTheTemporaryFilesOfKilledSaves) {
   EXPECT_EQ(held.test.folder.read("WELLS.OAC"), numberedFile(3));
 }
 
+// The sweep reads the folder at every save; where the folder is the user's own
+// that changes nothing of it but its entries (its access time would be one
+// more change for the save to put on the disk).
+TEST(HeldFile, TheSaveLeavesTheFoldersAccessTime) {
+  HeldWells held;
+  held.test.folder.write("WELLS.OAC", numberedFile(1));
+  const timespec longAgo[2] = {{::time(nullptr) - 3600, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, held.test.folder.path().c_str(), longAgo, 0), 0);
+  const time_t before = statusOf(held.test.folder.path()).st_atim.tv_sec;
+  ASSERT_EQ(held.load(), Ending::Returned);
+  ASSERT_EQ(held.saveOneMore(), Ending::Returned);
+  ASSERT_EQ(held.saveOneMore(), Ending::Returned);
+  EXPECT_EQ(statusOf(held.test.folder.path()).st_atim.tv_sec, before);
+  EXPECT_EQ(held.test.folder.read("WELLS.OAC"), numberedFile(3));
+}
+
 // ---- what the save remembers of the file it wrote --------------------------------
 
 // The next save knows the file just written by its bytes too: touched, or
