@@ -46,7 +46,7 @@ constexpr bool endsQuotedRun(char byte) {
 // sets the high bit of its place in the mark (places after the first such
 // byte may be set falsely, never one before it), so the lowest mark is the
 // first byte that ends the run.
-std::size_t quotedRunLength(const char* bytes, std::size_t n) {
+inline std::size_t quotedRunLength(const char* bytes, std::size_t n) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
@@ -226,7 +226,8 @@ void DataFileReader::readTextInto(std::string& text) {
     const std::size_t length = quotedRunLength(run, std::min(left, kItemLimit - 1));
     if (length < left && length < kItemLimit - 1 && run[length] == '"') {
       itemStart_ = position();
-      text.assign(run, length);
+      text.clear();  // an append into room it has is the quickest way in
+      text.append(run, length);
       position_ += length + 2;
       skipSeparatorAfterItem();
       return;
