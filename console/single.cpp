@@ -7,6 +7,17 @@
 namespace oac {
 
 std::optional<Single> Single::tryNearest(double value) {
+  // Between 2^-126 and 2^127 a 32-bit float has the same 24 bits and rounds
+  // the same way (to nearest, ties to even): the hardware rounds. It may
+  // reach 2^127, beyond the largest single.
+  constexpr double kFloatNormalLowest = 0x1p-126;
+  constexpr double kFloatRangeEnd = 0x1p127;
+  if (const double magnitude = std::fabs(value);
+      magnitude >= kFloatNormalLowest && magnitude < kFloatRangeEnd) {
+    const double rounded = static_cast<float>(value);
+    if (std::fabs(rounded) > kLargest) return std::nullopt;
+    return Single(rounded);
+  }
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0.0) return Single();
   int exponent = 0;

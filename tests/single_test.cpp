@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 namespace oac {
 namespace {
@@ -56,6 +58,50 @@ TEST(Single, RoundsToTwentyFourBitsTiesToEven) {
     const auto single = Single::tryNearest(c.value);
     ASSERT_TRUE(single.has_value()) << c.value;
     EXPECT_EQ(single->value(), c.rounded) << std::hexfloat << c.value;
+  }
+}
+
+// The nearest value of 24 significant bits, a tie to the even one, from the
+// two candidates around the magnitude; both steps are exact in a double.
+double nearestOfTwentyFourBits(double value) {
+  const double magnitude = std::fabs(value);
+  const double step = std::ldexp(1.0, std::ilogb(magnitude) - 23);
+  const double down = std::floor(magnitude / step) * step;
+  const double up = down + step;
+  const double below = magnitude - down;
+  const double above = up - magnitude;
+  const bool downIsEven = std::fmod(down / step, 2.0) == 0.0;
+  const double nearest = below < above ? down : above < below ? up : downIsEven ? down : up;
+  return value < 0 ? -nearest : nearest;
+}
+
+// Random doubles in every binade from below 2^-128 to beyond the largest, and
+// the exact half-way points between neighbouring singles.
+TEST(Single, RoundsLikeTheDefinitionAcrossTheRange) {
+  std::mt19937_64 random(0x5eed'0005);
+  std::uniform_int_distribution<std::uint64_t> significands(std::uint64_t{1} << 52,
+                                                            (std::uint64_t{1} << 53) - 1);
+  std::uniform_int_distribution<std::uint32_t> singleSignificands(1u << 23, (1u << 24) - 1);
+  for (int exponent = -131; exponent <= 128; ++exponent) {
+    for (int i = 0; i < 2000; ++i) {
+      const bool halfWay = i % 4 == 0;
+      const double magnitude =
+          halfWay ? std::ldexp(2.0 * singleSignificands(random) + 1, exponent - 24)
+                  : std::ldexp(static_cast<double>(significands(random)), exponent - 52);
+      const double value = (random() & 1) != 0 ? -magnitude : magnitude;
+      const double nearest = nearestOfTwentyFourBits(value);
+      const auto single = Single::tryNearest(value);
+      if (std::fabs(nearest) > Single::kLargest) {
+        EXPECT_FALSE(single.has_value()) << std::hexfloat << value;
+      } else if (std::fabs(nearest) < Single::kSmallest) {
+        ASSERT_TRUE(single.has_value()) << std::hexfloat << value;
+        EXPECT_EQ(single->value(), 0.0) << std::hexfloat << value;
+        EXPECT_FALSE(std::signbit(single->value())) << std::hexfloat << value;
+      } else {
+        ASSERT_TRUE(single.has_value()) << std::hexfloat << value;
+        EXPECT_EQ(single->value(), nearest) << std::hexfloat << value;
+      }
+    }
   }
 }
 
