@@ -1,9 +1,13 @@
 // The limit of loading and saving: the data file read in one read, the new
 // content written to a temporary file in one write, fsync, the rename over
 // the old file and fsync of the folder: the least a crash-safe save can do.
-// Prints the median of ROUNDS rounds in milliseconds.
 //
-//   least_save FOLDER NAME ROUNDS
+//   least_save FOLDER NAME ROUNDS   prints the median of ROUNDS rounds in ms
+//   least_save FOLDER NAME -        one round for each line read on standard
+//                                   input, answered with its time in ms
+//
+// The second form lets a benchmark take its rounds in turn with the rounds it
+// compares them with, so that both see the same moments of a noisy disk.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,17 +46,34 @@ bool round(const std::string& folder, const std::string& name) {
   return dir_synced;
 }
 
+// One timed round, in milliseconds; negative when it failed.
+double timedRound(const std::string& folder, const std::string& name) {
+  const auto begin = std::chrono::steady_clock::now();
+  if (!round(folder, name)) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+      .count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
+  if (std::strcmp(argv[3], "-") == 0) {
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+      const double ms = timedRound(argv[1], argv[2]);
+      if (ms < 0) return 1;
+      std::printf("%.4f\n", ms);
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   const int rounds = std::atoi(argv[3]);
+  if (rounds < 1) return 2;
   std::vector<double> ms;
   for (int i = 0; i < rounds; ++i) {
-    const auto begin = std::chrono::steady_clock::now();
-    if (!round(argv[1], argv[2])) return 1;
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                     .count());
+    ms.push_back(timedRound(argv[1], argv[2]));
+    if (ms.back() < 0) return 1;
   }
   std::sort(ms.begin(), ms.end());
   std::printf("%.4f\n", ms[ms.size() / 2]);

@@ -8,6 +8,8 @@
 //   session_bench path/to/oac path/to/folder/of/the/limit/programs
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,31 +94,90 @@ std::string screenInOneWrite(const std::vector<std::string>& rows) {
   return bytes;
 }
 
-// Loading and then saving a 200-record file through the real disk layer: the
-// median of 51 rounds, in milliseconds.
-double loadThenSaveMs() {
+// The limit program's rounds, one for each request, in a process of its own
+// that answers with each round's time.
+class LeastSaveRounds {
+ public:
+  LeastSaveRounds(const fs::path& limits, const fs::path& folder, const std::string& name) {
+    int requests[2], answers[2];
+    if (pipe(requests) != 0 || pipe(answers) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(requests[0], 0);
+      dup2(answers[1], 1);
+      for (int fd : {requests[0], requests[1], answers[0], answers[1]}) close(fd);
+      const std::string program = (limits / "least_save").string();
+      execl(program.c_str(), program.c_str(), folder.c_str(), name.c_str(), "-",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(requests[0]);
+    close(answers[1]);
+    to_ = fdopen(requests[1], "w");
+    from_ = fdopen(answers[0], "r");
+  }
+  ~LeastSaveRounds() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  LeastSaveRounds(const LeastSaveRounds&) = delete;
+  LeastSaveRounds& operator=(const LeastSaveRounds&) = delete;
+
+  // One round's time in milliseconds, or -1 when the program failed.
+  double round() {
+    double ms = -1;
+    if (!to_ || !from_ || std::fputs("go\n", to_) < 0 || std::fflush(to_) != 0 ||
+        std::fscanf(from_, "%lf", &ms) != 1)
+      return -1;
+    return ms;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+struct LoadSaveTimes {
+  double oac = -1;    // loading and then saving through the real disk layer
+  double least = -1;  // the least crash-safe save of a file of the same size
+};
+
+// The medians of 51 rounds each, in milliseconds, taken in turn (which goes
+// first alternates), so that both meet the same moments of the disk; one
+// round of each before them is not counted. Each has a folder of its own
+// holding its one file, the two side by side on the same file system: in one
+// folder, the file system's work for one program's save lightens the other's.
+LoadSaveTimes loadThenSaveAgainstLeast(const fs::path& limits) {
   oac::testing::TestProgram test;
   test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
   test.program.dataPath = "A:BIG.OAC";
-  std::vector<double> rounds;
-  for (int i = 0; i < 51; ++i) {
+  std::string pattern = (test.folder.path().parent_path() / "oac-least-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  const fs::path leastFolder = pattern;
+  writeFile(leastFolder / "LEAST.OAC", oac::testing::numberedFile(200));
+  struct Removed {
+    fs::path folder;
+    ~Removed() { fs::remove_all(folder); }
+  } removed{leastFolder};
+  LeastSaveRounds least(limits, leastFolder, "LEAST.OAC");
+  auto oacRound = [&test] {
     const auto begin = Clock::now();
     oac::loadRecords(test.program);
     oac::saveRecords(test.program);
-    rounds.push_back(msBetween(begin, Clock::now()));
+    return msBetween(begin, Clock::now());
+  };
+  oacRound();
+  if (least.round() < 0) return {};
+  std::vector<double> oacRounds, leastRounds;
+  for (int i = 0; i < 51; ++i) {
+    if (i % 2 == 0) oacRounds.push_back(oacRound());
+    leastRounds.push_back(least.round());
+    if (leastRounds.back() < 0) return {};
+    if (i % 2 == 1) oacRounds.push_back(oacRound());
   }
-  return median(rounds);
-}
-
-double leastSaveMs(const fs::path& limits, const fs::path& folder) {
-  writeFile(folder / "LEAST.OAC", oac::testing::numberedFile(200));
-  const std::string command =
-      (limits / "least_save").string() + " " + folder.string() + " LEAST.OAC 51";
-  FILE* pipe = popen(command.c_str(), "r");
-  double ms = -1;
-  if (pipe == nullptr || std::fscanf(pipe, "%lf", &ms) != 1) ms = -1;
-  if (pipe) pclose(pipe);
-  return ms;
+  return {median(oacRounds), median(leastRounds)};
 }
 
 // From the start of the process to the first screen's text on the terminal.
@@ -238,8 +299,7 @@ int main(int argc, char** argv) {
                                              "printout.bin", "LIMIT.PRN"};
 
   // Loading and saving, in this process and in the limit program.
-  const double loadSave = loadThenSaveMs();
-  const double leastSave = leastSaveMs(limits, folder);
+  const LoadSaveTimes loadSave = loadThenSaveAgainstLeast(limits);
 
   // Start-up: the two programs in turn, the median of 15 starts each.
   std::vector<double> oacStarts, bareStarts;
@@ -308,7 +368,7 @@ int main(int argc, char** argv) {
        median(limitScreen), 2, "<= 2 x", true},
       {"printer listing of 200 records, key to last byte", median(oacPrinter), "ms",
        median(limitPrinter), 5, "<= 5 x", true},
-      {"loading and then saving 200 records (median of 51)", loadSave, "ms", leastSave, 1.3,
+      {"loading and then saving 200 records (median of 51)", loadSave.oac, "ms", loadSave.least, 1.3,
        "<= 1.3 x", true},
       {"terminal bytes / characters of the listing screen",
        listingBytes / static_cast<double>(screenCharacters), "x", -1,

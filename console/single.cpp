@@ -7,17 +7,11 @@
 namespace oac {
 
 std::optional<Single> Single::tryNearest(double value) {
-  // Between 2^-126 and 2^127 a 32-bit float has the same 24 bits and rounds
-  // the same way (to nearest, ties to even): the hardware rounds. It may
-  // reach 2^127, beyond the largest single.
-  constexpr double kFloatNormalLowest = 0x1p-126;
-  constexpr double kFloatRangeEnd = 0x1p127;
-  if (const double magnitude = std::fabs(value);
-      magnitude >= kFloatNormalLowest && magnitude < kFloatRangeEnd) {
-    const double rounded = static_cast<float>(value);
-    if (std::fabs(rounded) > kLargest) return std::nullopt;
-    return Single(rounded);
-  }
+  // Well inside the range a float has the same 24 bits of significand, and the
+  // conversion rounds to the nearest with ties to even, as below.
+  const double size = std::fabs(value);
+  if (size >= 0x1p-120 && size < 0x1p120)
+    return Single(static_cast<double>(static_cast<float>(value)));
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0.0) return Single();
   int exponent = 0;

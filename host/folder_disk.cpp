@@ -179,13 +179,16 @@ std::string temporaryNameOf(pid_t owner, std::uint32_t random) {
          std::to_string(random) + std::string(kTemporarySuffix);
 }
 
-// The temporary file of a save that was killed before its rename: made on this
-// machine by a process that is gone. (A save running in another process keeps
-// its file.) One made elsewhere, or named the older way without the machine's
-// tag, is swept only once it is a day old. status: the file's, when known.
-bool isStaleTemporary(const std::string& name, const struct stat* status) {
+// What a name in the folder says of the file: a save's temporary file made on
+// this machine by a process that is gone (a save running in another process
+// keeps its file); one made elsewhere, or named the older way without the
+// machine's tag, whose process cannot be asked after; or none of these.
+enum class Leftover { None, OfAKilledSave, OfAnotherMachine };
+
+Leftover leftoverOf(std::string_view name) {
   std::string_view middle = name;
-  if (!middle.starts_with(kTemporaryPrefix) || !middle.ends_with(kTemporarySuffix)) return false;
+  if (!middle.starts_with(kTemporaryPrefix) || !middle.ends_with(kTemporarySuffix))
+    return Leftover::None;
   middle.remove_prefix(kTemporaryPrefix.size());
   middle.remove_suffix(kTemporarySuffix.size());
   std::vector<std::string_view> parts;
@@ -199,15 +202,31 @@ bool isStaleTemporary(const std::string& name, const struct stat* status) {
   const bool tagged =
       parts.size() == 3 && parts[0].size() == 16 && allDigits(parts[1]) && allDigits(parts[2]);
   const bool untagged = parts.size() == 2 && allDigits(parts[0]) && allDigits(parts[1]);
-  if (!tagged && !untagged) return false;
+  if (!tagged && !untagged) return Leftover::None;
   if (tagged && parts[0] == machineTag()) {
     const pid_t owner = static_cast<pid_t>(std::stol(std::string(parts[1])));
-    return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+    return owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH ? Leftover::OfAKilledSave
+                                                                          : Leftover::None;
   }
-  if (!status) return false;
+  return Leftover::OfAnotherMachine;
+}
+
+// Another machine's leftover is swept once it is a day old.
+bool isDayOld(const struct stat& status) {
   const auto modified = std::chrono::system_clock::time_point(
-      std::chrono::seconds(status->st_mtim.tv_sec));
+      std::chrono::seconds(status.st_mtim.tv_sec));
   return std::chrono::system_clock::now() - modified >= kOldestForeignTemporary;
+}
+
+// The temporary file of a save that was killed before its rename, by its name
+// and, for another machine's, by its age: status is the file's, when known.
+bool isStaleTemporary(const std::string& name, const struct stat* status) {
+  switch (leftoverOf(name)) {
+    case Leftover::OfAKilledSave: return true;
+    case Leftover::OfAnotherMachine: return status != nullptr && isDayOld(*status);
+    case Leftover::None: break;
+  }
+  return false;
 }
 
 void removeFiles(const fs::path& folder, const std::vector<std::string>& names) {
@@ -315,17 +334,30 @@ DiskStatus readAll(int fd, std::string& bytes) {
   }
 }
 
+// The held folder is read from its start through its own descriptor, in one
+// read of its entries where they fit; only another machine's leftovers need a
+// look at their age.
 void removeStaleTemporaries(int folderFd) {
-  Folder listing(folderFd);
-  if (!listing.isOpen()) return;
+  if (::lseek(folderFd, 0, SEEK_SET) != 0) return;
+  alignas(dirent64) char entries[16384];
   std::vector<std::string> stale;
-  int error = 0;
-  while (auto name = listing.next(error))
-    if (name->starts_with(kTemporaryPrefix)) {
+  for (;;) {
+    const ssize_t got = ::getdents64(folderFd, entries, sizeof entries);
+    if (got <= 0) break;  // the end, or a folder that cannot be read: nothing swept
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (!name.starts_with(kTemporaryPrefix)) continue;
+      const Leftover leftover = leftoverOf(name);
       struct stat status {};
-      const bool known = ::fstatat(folderFd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-      if (isStaleTemporary(*name, known ? &status : nullptr)) stale.push_back(*name);
+      if (leftover == Leftover::OfAKilledSave ||
+          (leftover == Leftover::OfAnotherMachine &&
+           ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           isDayOld(status)))
+        stale.emplace_back(name);
     }
+  }
   for (const auto& name : stale) ::unlinkat(folderFd, name.c_str(), 0);
 }
 

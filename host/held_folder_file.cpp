@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "host/dos_name.h"
 #include "host/file_identity.h"
 #include "host/folder_disk.h"
 #include "host/folder_files.h"
@@ -34,18 +35,24 @@ class HeldFolderFile : public HeldFile {
   Descriptor driveFolder;           // the drive's folder as found at the load
   std::string hostName;             // the data file's name in it
   std::optional<std::string> link;  // the name was a symbolic link at the load: its text
-  Descriptor fileFolder;  // the folder of the file itself: the drive's, or the link's target's
-  std::string fileName;             // its name there
+  Descriptor linkFolder;  // the folder of the file a link names; none: the drive's folder
+  std::string fileName;             // the file's name in its folder
   Descriptor file;                  // open since the load or the last save; holds the shared lock
   FileIdentity identity;
+
+  // The folder of the file itself: the drive's, or the link's target's.
+  int fileFolder() const { return linkFolder.get() >= 0 ? linkFolder.get() : driveFolder.get(); }
 };
 
+// The folder held open from the load. Its entries are read at each save (the
+// sweep of stale temporary files) without touching its access time where the
+// owner allows, since that would be one more change for the save to put on
+// the disk; a folder of another owner is read as usual.
 Descriptor openFolder(const fs::path& path) {
-  return Descriptor(sys::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-Descriptor copyOf(const Descriptor& descriptor) {
-  return Descriptor(::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, 0));
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  const int fd = sys::open(path.c_str(), flags | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) return Descriptor(fd);
+  return Descriptor(sys::open(path.c_str(), flags));
 }
 
 // Waits up to the limit for the lock. False when it was not had in time, or the
@@ -162,14 +169,15 @@ DiskStatus keepOtherVersion(int folderFd, const std::string& name, Found& found,
 
 namespace {
 
-// The held file as the loader reads it, block by block: the bytes go into the
-// hash of the hold's identity, which finish completes with the rest of the
-// file and its status once read.
+// The held file as the loader reads it, block by block, through the hold's own
+// descriptor (which nothing else reads): the bytes go into the hash of the
+// hold's identity, which finish completes with the rest of the file and its
+// status once read.
 class LoadReader : public FileReader {
  public:
-  LoadReader(Descriptor fd, HeldFolderFile& held) : fd_(std::move(fd)), held_(held) {}
+  explicit LoadReader(HeldFolderFile& held) : held_(held) {}
   DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
-    const DiskStatus status = folder_files::readSome(fd_.get(), buffer, size, got);
+    const DiskStatus status = folder_files::readSome(held_.file.get(), buffer, size, got);
     if (status == DiskStatus::Ok) hash_.add(std::string_view(buffer, got));
     return status;
   }
@@ -179,14 +187,13 @@ class LoadReader : public FileReader {
       if (const DiskStatus status = read(block, sizeof block, got); status != DiskStatus::Ok)
         return status;
     struct stat status {};
-    if (::fstat(fd_.get(), &status) != 0) return folder_files::statusOfReadError(errno);
+    if (::fstat(held_.file.get(), &status) != 0) return folder_files::statusOfReadError(errno);
     held_.identity = identityOf(status, "");
     held_.identity.hash = hash_.value();
     return DiskStatus::Ok;
   }
 
  private:
-  Descriptor fd_;
   HeldFolderFile& held_;
   ByteHash hash_;
 };
@@ -201,39 +208,41 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file,
   auto loaded = std::make_unique<HeldFolderFile>();
   loaded->driveFolder = openFolder(folder);
   if (loaded->driveFolder.get() < 0) return folder_files::statusOfFolderError(errno);
-  std::optional<fs::path> path;
-  if (const DiskStatus status = folder_files::findHostFile(folder, file, path);
-      status != DiskStatus::Ok)
-    return status;
-  if (!path) return DiskStatus::NotFound;
-  loaded->hostName = path->filename().string();
-
-  // A data file that is a symbolic link is read, and later written, through it.
+  // The name as the program spells it wins over those that differ from it only
+  // in case: when it is a regular file, the folder need not be listed.
   struct stat status {};
-  if (::fstatat(loaded->driveFolder.get(), loaded->hostName.c_str(), &status,
-                AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISLNK(status.st_mode)) {
-    loaded->link = linkTextAt(loaded->driveFolder.get(), loaded->hostName);
-    std::error_code error;
-    const fs::path resolved = fs::canonical(*path, error);
-    if (!loaded->link || error) return DiskStatus::NotFound;
-    loaded->fileFolder = openFolder(resolved.parent_path());
-    loaded->fileName = resolved.filename().string();
+  const std::string spelled = hostFileName(file);
+  if (::fstatat(loaded->driveFolder.get(), spelled.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(status.st_mode)) {
+    loaded->hostName = spelled;
   } else {
-    loaded->fileFolder = copyOf(loaded->driveFolder);
-    loaded->fileName = loaded->hostName;
+    std::optional<fs::path> path;
+    if (const DiskStatus found = folder_files::findHostFile(folder, file, path);
+        found != DiskStatus::Ok)
+      return found;
+    if (!path) return DiskStatus::NotFound;
+    loaded->hostName = path->filename().string();
+    // A data file that is a symbolic link is read, and later written, through it.
+    if (::fstatat(loaded->driveFolder.get(), loaded->hostName.c_str(), &status,
+                  AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode)) {
+      loaded->link = linkTextAt(loaded->driveFolder.get(), loaded->hostName);
+      std::error_code error;
+      const fs::path resolved = fs::canonical(*path, error);
+      if (!loaded->link || error) return DiskStatus::NotFound;
+      loaded->linkFolder = openFolder(resolved.parent_path());
+      if (loaded->linkFolder.get() < 0) return folder_files::statusOfFolderError(errno);
+      loaded->fileName = resolved.filename().string();
+    }
   }
-  if (loaded->fileFolder.get() < 0) return folder_files::statusOfFolderError(errno);
+  if (!loaded->link) loaded->fileName = loaded->hostName;
 
-  loaded->file = Descriptor(sys::openat(loaded->fileFolder.get(), loaded->fileName.c_str(),
-                                     O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  loaded->file = Descriptor(sys::openat(loaded->fileFolder(), loaded->fileName.c_str(),
+                                        O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (loaded->file.get() < 0)
     return errno == ENOENT ? DiskStatus::NotFound : folder_files::statusOfReadError(errno);
   lockWithin(loaded->file.get(), LOCK_SH, lockWait_);
-  // The reader closes its own descriptor when done; the hold's keeps the lock.
-  Descriptor readable = copyOf(loaded->file);
-  if (readable.get() < 0) return folder_files::statusOfReadError(errno);
-  reader = std::make_unique<LoadReader>(std::move(readable), *loaded);
+  reader = std::make_unique<LoadReader>(*loaded);
   loaded->drive = drive;
   loaded->name = file;
   held = std::move(loaded);
@@ -260,15 +269,19 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   // Through the link of the load while it is still that link; otherwise under
   // the name in the drive's folder, whatever stands there now.
   const bool nameChanged = h->link && linkTextAt(h->driveFolder.get(), h->hostName) != h->link;
-  const int folderFd = nameChanged ? h->driveFolder.get() : h->fileFolder.get();
+  const int folderFd = nameChanged ? h->driveFolder.get() : h->fileFolder();
   const std::string target = nameChanged ? h->hostName : h->fileName;
   folder_files::removeStaleTemporaries(folderFd);
 
-  struct stat current {};
-  if (::fstatat(folderFd, target.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(current.st_mode) && ::faccessat(folderFd, target.c_str(), W_OK, 0) != 0)
-    return folder_files::statusOfWriteError(
-        errno);  // renaming would pass over a file that may not be written
+  // Renaming would pass over a regular file that may not be written. (What the
+  // name is needs looking at only when the answer is no.)
+  if (::faccessat(folderFd, target.c_str(), W_OK, 0) != 0 && errno != ENOENT) {
+    const int refused = errno;
+    struct stat current {};
+    if (::fstatat(folderFd, target.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(current.st_mode))
+      return folder_files::statusOfWriteError(refused);
+  }
 
   std::string temporary;
   Descriptor output;
@@ -290,18 +303,24 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   };
   sys::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
 
-  // The new file keeps the loaded one's permissions and, where allowed, owner.
+  int error = 0;
+  if (!folder_files::writeAll(output.get(), bytes, error)) return fail(error);
+  // What the new file is once written: its identity from now on (neither the
+  // owner and mode set below nor the rename change it), and the owner and mode
+  // it was given, changed only where they are not the loaded file's.
+  struct stat written {};
+  if (::fstat(output.get(), &written) != 0) return fail(errno);
   struct stat loaded {};
   if (::fstat(h->file.get(), &loaded) == 0) {
-    if (::fchown(output.get(), loaded.st_uid, loaded.st_gid) != 0) {
+    if ((written.st_uid != loaded.st_uid || written.st_gid != loaded.st_gid) &&
+        ::fchown(output.get(), loaded.st_uid, loaded.st_gid) != 0) {
       // Only the owner's own programs can keep another owner; not a failure.
     }
-    ::fchmod(output.get(), loaded.st_mode & 07777);
+    if ((written.st_mode & 07777) != (loaded.st_mode & 07777))
+      ::fchmod(output.get(), loaded.st_mode & 07777);
   } else {
     ::fchmod(output.get(), folder_files::newFileMode());
   }
-  int error = 0;
-  if (!folder_files::writeAll(output.get(), bytes, error)) return fail(error);
   if (sys::fsync(output.get()) != 0) return fail(errno);
 
   Found found;
@@ -322,14 +341,12 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
 
   // From now on the file just written is held, with the shared lock; letting
   // the old descriptor go releases the lock on the file it replaced.
-  struct stat written {};
-  ::fstat(output.get(), &written);
   sys::flock(output.get(), LOCK_SH | LOCK_NB);
   h->identity = identityOf(written, bytes);
   h->file = std::move(output);
   if (nameChanged) {
     h->link.reset();
-    h->fileFolder = copyOf(h->driveFolder);
+    h->linkFolder = Descriptor();
     h->fileName = h->hostName;
   }
 

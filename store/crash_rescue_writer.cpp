@@ -58,18 +58,7 @@ class CrashFileWriter {
 };
 
 // The lines of the data file writer, item by item into the buffer.
-void writeRecord(CrashFileWriter& out, const Record& record) {
-  forEachRecordLine(record, [&out](const auto& a, const auto& b, const auto& c, const auto& d) {
-    out.item(a);
-    out.put(',');
-    out.item(b);
-    out.put(',');
-    out.item(c);
-    out.put(',');
-    out.item(d);
-    out.lineEnd();
-  });
-}
+void writeRecord(CrashFileWriter& out, const Record& record) { writeRecordItems(out, record); }
 
 }  // namespace
 

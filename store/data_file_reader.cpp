@@ -1,6 +1,9 @@
 #include "store/data_file_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,43 +20,82 @@ namespace {
 
 // An unquoted text loses its leading blanks and tabs and its trailing blanks;
 // a double quote left at its start still opens a quoted text.
-std::string unquotedText(std::string_view collected) {
+void assignUnquotedText(std::string_view collected, std::string& text) {
   const auto start = collected.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
+  if (start == std::string_view::npos) {
+    text.clear();
+    return;
+  }
   collected.remove_prefix(start);
   collected.remove_suffix(collected.size() - (collected.find_last_not_of(' ') + 1));
   if (collected.front() == '"') {
     collected.remove_prefix(1);
-    return std::string(collected.substr(0, collected.find('"')));
+    collected = collected.substr(0, collected.find('"'));
   }
-  return std::string(collected);
+  text.assign(collected);
+}
+
+// The bytes that end a run of a quoted text: its closing quote, a NUL byte
+// (dropped) and the end-of-file byte.
+constexpr bool endsQuotedRun(char byte) {
+  return byte == '"' || byte == '\0' || byte == kEndOfFile;
+}
+
+// The length of the run of bytes before the first that ends a quoted run,
+// at most n: eight bytes at a step. In each step a byte that ends the run
+// sets the high bit of its place in the mark (places after the first such
+// byte may be set falsely, never one before it), so the lowest mark is the
+// first byte that ends the run.
+std::size_t quotedRunLength(const char* bytes, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+  std::size_t length = 0;
+  for (; length + 8 <= n; length += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + length, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) break;
+    const std::uint64_t mark = zeroBytes(word) | zeroBytes(word ^ ('"' * kOnes)) |
+                               zeroBytes(word ^ (kEndOfFile * kOnes));
+    if (mark != 0) return length + static_cast<std::size_t>(std::countr_zero(mark)) / 8;
+  }
+  while (length < n && !endsQuotedRun(bytes[length])) ++length;
+  return length;
+}
+
+// The bytes that end, or may end, a plain run of a number.
+constexpr bool endsNumberRun(char byte) {
+  return byte == ',' || byte == '\r' || byte == '\n' || byte == ' ' || byte == '\0' ||
+         byte == kEndOfFile;
 }
 
 }  // namespace
 
 bool DataFileReader::readBlock() {
   if (!file_) return false;
-  consumed_ += bytes_.size();
-  bytes_.resize(kBlockSize);
-  std::size_t got = 0;
-  const host::DiskStatus status = file_->read(bytes_.data(), bytes_.size(), got);
-  if (status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
-  bytes_.resize(got);
+  consumed_ += view_.size();
+  view_ = {};
   position_ = 0;
+  // Made once and never filled beforehand: each read fills what it returns.
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  std::size_t got = 0;
+  const host::DiskStatus status = file_->read(block_.get(), kBlockSize, got);
+  if (status != host::DiskStatus::Ok) reportFailure(failureCodeOf(status));
+  view_ = std::string_view(block_.get(), got);
   if (got == 0) file_ = nullptr;  // the end: never read again
   return got > 0;
 }
 
 std::optional<char> DataFileReader::peek() {
-  if (position_ >= bytes_.size() && !readBlock()) return std::nullopt;
-  if (bytes_[position_] == kEndOfFile) return std::nullopt;
-  return bytes_[position_];
+  if (position_ >= view_.size() && !readBlock()) return std::nullopt;
+  if (view_[position_] == kEndOfFile) return std::nullopt;
+  return view_[position_];
 }
 
 void DataFileReader::skipRunOf(char byte) {
   while (peek() == byte) {
-    const auto run = bytes_.find_first_not_of(byte, position_);
-    position_ = run == std::string::npos ? bytes_.size() : run;
+    const auto run = view_.find_first_not_of(byte, position_);
+    position_ = run == std::string_view::npos ? view_.size() : run;
   }
 }
 
@@ -67,37 +109,34 @@ void DataFileReader::skipSeparator() {
   }
 }
 
-// The opening quote is collected too, so the text holds at most 254 bytes.
-std::string DataFileReader::collectQuoted() {
-  std::string collected(1, '"');
-  ++position_;
-  while (collected.size() < kItemLimit) {
-    const auto byte = peek();
-    if (!byte) return collected;
-    if (*byte == '\0') {
-      skipNuls();
-      continue;
-    }
-    if (*byte == '"') {
+// The opening quote counts towards the item's limit, so the text holds at
+// most 254 bytes. Runs of plain bytes go into the text at once, a block at a
+// time.
+void DataFileReader::collectQuoted(std::string& text) {
+  text.clear();
+  ++position_;  // the opening quote
+  constexpr std::size_t kMost = kItemLimit - 1;
+  while (text.size() < kMost) {
+    if (position_ >= view_.size() && !readBlock()) return;
+    const char* run = view_.data() + position_;
+    const std::size_t room = std::min(view_.size() - position_, kMost - text.size());
+    const std::size_t length = quotedRunLength(run, room);
+    text.append(run, length);
+    position_ += length;
+    if (length == room) continue;  // the block's end, or the limit
+    if (run[length] == '"') {
       ++position_;
-      skipSeparator();
-      return collected;
+      skipSeparatorAfterItem();
+      return;
     }
-    // The run up to the next quote, NUL or end-of-file byte in this block, as
-    // far as the limit allows, goes in at once.
-    const std::size_t most = std::min(bytes_.size(), position_ + (kItemLimit - collected.size()));
-    std::size_t end = position_ + 1;
-    while (end < most && bytes_[end] != '"' && bytes_[end] != '\0' && bytes_[end] != kEndOfFile)
-      ++end;
-    collected.append(bytes_, position_, end - position_);
-    position_ = end;
+    if (run[length] != '\0') return;  // the end-of-file byte ends the data
+    skipNuls();
   }
   // The limit ends the item at once; the bytes after it begin the next one.
-  return collected;
 }
 
-std::string DataFileReader::collectUnquoted(ItemKind kind) {
-  std::string collected;
+void DataFileReader::collectUnquoted(ItemKind kind, std::string& collected) {
+  collected.clear();
   bool afterLineFeed = false;
   while (collected.size() < kItemLimit) {
     const auto byte = peek();
@@ -136,31 +175,89 @@ std::string DataFileReader::collectUnquoted(ItemKind kind) {
     ++position_;
     collected.push_back(c);
   }
-  return collected;
 }
 
-InputItem DataFileReader::readItem(ItemKind kind) {
+// The number as a save writes it: its bytes where the item begins, none of
+// them a blank, NUL, line end or the end byte, ended within the limit by a
+// comma or CR LF in the same block. False, with nothing read, for any other.
+bool DataFileReader::collectPlainNumber() {
+  const char* run = view_.data() + position_;
+  const std::size_t left = view_.size() - position_;
+  const std::size_t most = std::min(left, kItemLimit);
+  std::size_t length = 0;
+  while (length < most && endsNumberRun(run[length]) == false) ++length;
+  if (length == 0 || length == most) return false;
+  const bool comma = run[length] == ',';
+  if (!comma && !(run[length] == '\r' && length + 1 < left && run[length + 1] == '\n'))
+    return false;
+  itemStart_ = position();
+  lastItemBytes_.assign(run, length);
+  position_ += length + (comma ? 1 : 2);
+  return true;
+}
+
+char DataFileReader::itemBegins() {
   skipBlanks();
   itemStart_ = position();
   const auto first = peek();
   if (!first) reportFailure(FailureCode::InputPastEnd);
+  return *first;
+}
 
+// After an item as a save writes it: a comma, or CR LF, where the block has
+// them; anything else goes by skipSeparator.
+void DataFileReader::skipSeparatorAfterItem() {
+  if (position_ < view_.size() && view_[position_] == ',') {
+    ++position_;
+  } else if (position_ + 1 < view_.size() && view_[position_] == '\r' &&
+             view_[position_ + 1] == '\n') {
+    position_ += 2;
+  } else {
+    skipSeparator();
+  }
+}
+
+void DataFileReader::readTextInto(std::string& text) {
+  // The text as a save writes it: the opening quote where the item begins and
+  // the closing one in the same block, within the limit, goes in at once.
+  if (position_ < view_.size() && view_[position_] == '"') {
+    const char* run = view_.data() + position_ + 1;
+    const std::size_t left = view_.size() - position_ - 1;
+    const std::size_t length = quotedRunLength(run, std::min(left, kItemLimit - 1));
+    if (length < left && length < kItemLimit - 1 && run[length] == '"') {
+      itemStart_ = position();
+      text.assign(run, length);
+      position_ += length + 2;
+      skipSeparatorAfterItem();
+      return;
+    }
+  }
+  if (itemBegins() == '"') {
+    collectQuoted(text);
+    return;
+  }
+  collectUnquoted(ItemKind::Text, unquoted_);
+  assignUnquotedText(unquoted_, text);
+}
+
+Single DataFileReader::readNumber() {
+  if (!collectPlainNumber()) {
+    itemBegins();
+    collectUnquoted(ItemKind::Number, lastItemBytes_);
+  }
+  const NumberReading reading = textToNumber(lastItemBytes_);
+  if (reading.overflow) reportFailure(FailureCode::Overflow);
+  return reading.value;
+}
+
+InputItem DataFileReader::readItem(ItemKind kind) {
   InputItem item;
   item.kind = kind;
-  if (kind == ItemKind::Text && *first == '"') {
-    lastItemBytes_ = collectQuoted();
-    item.text.assign(lastItemBytes_, 1);
-    return item;
-  }
-  lastItemBytes_ = collectUnquoted(kind);
-  const std::string& collected = lastItemBytes_;
   if (kind == ItemKind::Text) {
-    item.text = unquotedText(collected);
-    return item;
+    readTextInto(item.text);
+  } else {
+    item.number = readNumber();
   }
-  const NumberReading reading = textToNumber(collected);
-  if (reading.overflow) reportFailure(FailureCode::Overflow);
-  item.number = reading.value;
   return item;
 }
 
@@ -168,20 +265,20 @@ namespace {
 
 // The items of one record, into a record made beforehand.
 void readRecordInto(DataFileReader& reader, Record& record, NumberItemTexts* numberTexts) {
-  record.oac = reader.readText();
-  record.county = reader.readText();
-  record.state = reader.readText();
-  record.basin = reader.readText();
-  record.prospect = reader.readText();
-  record.owner = reader.readText();
+  reader.readTextInto(record.oac);
+  reader.readTextInto(record.county);
+  reader.readTextInto(record.state);
+  reader.readTextInto(record.basin);
+  reader.readTextInto(record.prospect);
+  reader.readTextInto(record.owner);
   record.grossMiles = reader.readNumber();
   if (numberTexts) numberTexts->grossMiles = reader.lastItemBytes();
   record.netMiles = reader.readNumber();
   if (numberTexts) numberTexts->netMiles = reader.lastItemBytes();
-  record.foldType = reader.readText();
-  record.yearShot = reader.readText();
-  record.wattiBase = reader.readText();
-  record.tubeFile = reader.readText();
+  reader.readTextInto(record.foldType);
+  reader.readTextInto(record.yearShot);
+  reader.readTextInto(record.wattiBase);
+  reader.readTextInto(record.tubeFile);
 }
 
 }  // namespace
@@ -231,8 +328,12 @@ void loadRecords(Program& program) {
   // file that fails part-way, or holds more records than the tables, leaves them
   // as they were. The screen shows "PLEASE WAIT" for each record as it is read.
   DataFileReader reader(*opened);
-  std::vector<Record> records = readRecords(reader, [&program] {
-    showWaitScreen(program.console);
+  bool waitShown = false;
+  std::vector<Record> records = readRecords(reader, [&program, &waitShown] {
+    // Every record leaves the same wait screen: it is written once, and shown
+    // as often as the output allows.
+    if (!waitShown) showWaitScreen(program.console);
+    waitShown = true;
     program.console.outputProgress();
   });
   if (const auto status = opened->finish(); status != host::DiskStatus::Ok)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,11 @@ class DataFileReader {
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
   // All the data at once.
-  explicit DataFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit DataFileReader(std::string bytes) : bytes_(std::move(bytes)), view_(bytes_) {}
   // An open file; a failed read ends the program with its disk failure.
   explicit DataFileReader(host::FileReader& file) : file_(&file) {}
+  DataFileReader(const DataFileReader&) = delete;
+  DataFileReader& operator=(const DataFileReader&) = delete;
 
   // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
   bool atEndOfData() { return !peek(); }
@@ -39,22 +42,28 @@ class DataFileReader {
   // The next item; "Input past end" when the data ends where it should begin,
   // "Overflow" for a number beyond the range.
   InputItem readItem(ItemKind kind);
-  std::string readText() { return readItem(ItemKind::Text).text; }
-  Single readNumber() { return readItem(ItemKind::Number).number; }
+  // The next text item, straight into text (which it replaces).
+  void readTextInto(std::string& text);
+  std::string readText() {
+    std::string text;
+    readTextInto(text);
+    return text;
+  }
+  Single readNumber();
 
   // How far the reading has come, in bytes from the start of the file.
   std::size_t position() const { return consumed_ + position_; }
   // Where the last item began (or, when the data ended, where it should have).
   std::size_t itemStart() const { return itemStart_; }
-  // The bytes the last item was made of, as the file holds them (the opening
-  // quote of a quoted text included, NUL bytes left out).
+  // The bytes the last number item was made of, as the file holds them (NUL
+  // bytes left out).
   const std::string& lastItemBytes() const { return lastItemBytes_; }
 
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
   // nothing is ever read.
   std::optional<char> peek();
-  // The next block into bytes_; false at the end of the file.
+  // The next block into view_; false at the end of the file.
   bool readBlock();
   // Past a run of the byte, across blocks.
   void skipRunOf(char byte);
@@ -63,16 +72,26 @@ class DataFileReader {
   void skipNuls() { skipRunOf('\0'); }
   // Blanks, then one comma or one CR with the LF after it.
   void skipSeparator();
-  std::string collectQuoted();
-  std::string collectUnquoted(ItemKind kind);
+  // The same, with a quick look first for the comma or CR LF a save writes.
+  void skipSeparatorAfterItem();
+  // A number item as a save writes it into lastItemBytes_; false when it is not one.
+  bool collectPlainNumber();
+  // Where an item begins: "Input past end" when the data has ended.
+  char itemBegins();
+  // A quoted text after its opening quote, into text.
+  void collectQuoted(std::string& text);
+  // The bytes of an unquoted item, into collected.
+  void collectUnquoted(ItemKind kind, std::string& collected);
 
-  std::string bytes_;
-  std::size_t position_ = 0;
-  std::size_t consumed_ = 0;  // the bytes of the blocks before this one
+  std::string bytes_;            // all the data, when given at once
+  std::string_view view_;        // the bytes at hand: all the data, or the last block
+  std::unique_ptr<char[]> block_;  // the block buffer of a file, made at its first read
+  std::size_t position_ = 0;     // in view_
+  std::size_t consumed_ = 0;     // the bytes of the blocks before this one
   std::size_t itemStart_ = 0;
   std::string lastItemBytes_;
+  std::string unquoted_;  // an unquoted text's bytes before its blanks go
   host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
-
 };
 
 // The texts the two number items of a record were read from.

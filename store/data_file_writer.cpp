@@ -1,9 +1,12 @@
 #include "store/data_file_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/disk_failures.h"
 #include "console/failures.h"
 #include "console/file_channel.h"
-#include "console/print_statement.h"
+#include "console/number_text.h"
 #include "store/data_file_format.h"
 #include "store/crash_rescue_writer.h"
 #include "store/data_path.h"
@@ -11,40 +14,77 @@
 
 namespace oac {
 
-void writeRecordLines(FileChannel& channel, const Record& record) {
-  forEachRecordLine(record, [&channel](const auto& a, const auto& b, const auto& c, const auto& d) {
-    printQuotedItems(channel, {a, ';', b, ';', c, ';', d});
-  });
-}
-
 namespace {
 
-// Room for the whole file at once: the texts with their quotes and commas, the
-// two numbers at their longest, the line ends, the end byte and the filler.
-std::size_t roomFor(const RecordTable& table, int rows) {
-  constexpr std::size_t kQuotesCommasAndLineEnds = 10 * 2 + 9 + 3 * 2;
-  constexpr std::size_t kLongestNumber = 16;
-  std::size_t room = 1 + kBlockSize;
-  for (int row = 1; row <= rows && row <= kTableRows; ++row) {
-    const Record& r = table[row];
-    room += r.oac.size() + r.county.size() + r.state.size() + r.basin.size() + r.prospect.size() +
-            r.owner.size() + r.foldType.size() + r.yearShot.size() + r.wattiBase.size() +
-            r.tubeFile.size() + kQuotesCommasAndLineEnds + 2 * kLongestNumber;
+// The bytes of a save, put into room made for them beforehand: no check of
+// the room per byte. A number takes kNumberTextRoom bytes of room while its
+// text is made.
+class FileBytesWriter {
+ public:
+  explicit FileBytesWriter(char* next) : next_(next) {}
+  void put(char byte) { *next_++ = byte; }
+  void item(const std::string& text) {
+    put('"');
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
+    put('"');
   }
-  return room;
+  void item(Single number) { next_ += writeNumberFileText(number, next_); }
+  void lineEnd() {
+    put('\r');
+    put('\n');
+  }
+  char* next() const { return next_; }
+
+ private:
+  char* next_;
+};
+
+// The most bytes a save writes for a record: its texts with their quotes and
+// commas, the two numbers at their longest, the line ends.
+std::size_t roomFor(const Record& r) {
+  constexpr std::size_t kQuotesCommasAndLineEnds = 10 * 2 + 9 + 3 * 2;
+  return r.oac.size() + r.county.size() + r.state.size() + r.basin.size() + r.prospect.size() +
+         r.owner.size() + r.foldType.size() + r.yearShot.size() + r.wattiBase.size() +
+         r.tubeFile.size() + kQuotesCommasAndLineEnds + 2 * kNumberTextRoom;
 }
 
 }  // namespace
 
+// The same items through the channel, which keeps its column.
+struct ChannelWriter {
+  FileChannel& channel;
+  void put(char byte) { channel.writeChar(static_cast<std::uint8_t>(byte)); }
+  void item(const std::string& text) {
+    put('"');
+    channel.writeText(text);
+    put('"');
+  }
+  void item(Single number) {
+    char text[kNumberTextRoom];
+    channel.writeText(std::string_view(text, writeNumberFileText(number, text)));
+  }
+  void lineEnd() { channel.lineEnd(); }
+};
+
+void writeRecordLines(FileChannel& channel, const Record& record) {
+  ChannelWriter out{channel};
+  writeRecordItems(out, record);
+}
+
 std::string dataFileBytes(const RecordTable& table, int rows) {
-  FileChannel channel;
-  channel.bytes().reserve(roomFor(table, rows));
-  for (int row = 1; row <= rows && row <= kTableRows; ++row) writeRecordLines(channel, table[row]);
-  // The end-of-file byte, then zero filler up to the end of the last block.
-  std::string& bytes = channel.bytes();
-  bytes.push_back(kEndOfFile);
-  bytes.resize((bytes.size() + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
-  return std::move(bytes);
+  const int last = std::min(rows, kTableRows);
+  // The records, the end-of-file byte and the zero filler up to the end of the
+  // last block, which the zeros of the room made provide.
+  std::size_t room = 1 + kBlockSize;
+  for (int row = 1; row <= last; ++row) room += roomFor(table[row]);
+  std::string bytes(room, '\0');
+  FileBytesWriter out(bytes.data());
+  for (int row = 1; row <= last; ++row) writeRecordItems(out, table[row]);
+  out.put(kEndOfFile);
+  const auto used = static_cast<std::size_t>(out.next() - bytes.data());
+  bytes.resize((used + kBlockSize - 1) / kBlockSize * kBlockSize);
+  return bytes;
 }
 
 void saveRecords(Program& program) {

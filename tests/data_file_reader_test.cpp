@@ -94,6 +94,61 @@ TEST(DataFileReader, ReadsItemsByTheirRules) {
   }
 }
 
+// The bytes in reads of at most `chunk` bytes each.
+class ChunkedReader : public host::FileReader {
+ public:
+  ChunkedReader(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+  host::DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = bytes_.copy(buffer, std::min(size, chunk_), at_);
+    at_ += got;
+    return host::DiskStatus::Ok;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t at_ = 0;
+};
+
+// Items as a save writes them are read at once when a read holds them whole,
+// and byte by byte across the edges of the reads: the same items either way,
+// from the same places.
+TEST(DataFileReader, ItemsReadTheSameWhereverTheReadsEnd) {
+  std::vector<ItemCase> cases = kItemCases;
+  cases.push_back({"a saved record", numberedFile(1),
+                   {text("W-1"), text("COUNTY 1"), text("ST"), text("BASIN 1"),
+                    text("PROSPECT 1"), text("OWNER 1"), number(1.5), number(1), text("2D"),
+                    text("191"), text("WB1"), text("TF1")}});
+  cases.push_back({"a number of 255 bytes ends before its comma",
+                   std::string(255, '0') + ",5\r\n7",
+                   {number(0), number(0), number(5), number(7)}});
+  cases.push_back({"a number of 254 bytes takes its comma", std::string(253, '0') + "9,5",
+                   {number(9), number(5)}});
+  cases.push_back({"a CR without its LF after a quoted text", "\"A\"\rB", {text("A"),
+                   text("B")}});
+  for (const ItemCase& c : cases) {
+    for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
+      ChunkedReader file(c.bytes, chunk);
+      DataFileReader chunked(file);
+      DataFileReader whole(c.bytes);
+      for (std::size_t i = 0; i < c.items.size(); ++i) {
+        const Expected& e = c.items[i];
+        const InputItem item = chunked.readItem(e.kind);
+        whole.readItem(e.kind);
+        if (e.kind == ItemKind::Text) {
+          EXPECT_EQ(item.text, e.text) << c.what << ", item " << i << ", reads of " << chunk;
+        } else {
+          EXPECT_EQ(item.number.value(), e.number)
+              << c.what << ", item " << i << ", reads of " << chunk;
+        }
+        EXPECT_EQ(chunked.itemStart(), whole.itemStart()) << c.what << ", item " << i;
+        EXPECT_EQ(chunked.position(), whole.position()) << c.what << ", item " << i;
+      }
+      EXPECT_TRUE(chunked.atEndOfData()) << c.what << ", reads of " << chunk;
+    }
+  }
+}
+
 TEST(DataFileReader, TheEndByteEndsTheDataForGood) {
   DataFileReader reader("A,B\x1a" ",C");
   EXPECT_FALSE(reader.atEndOfData());

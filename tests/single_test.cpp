@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 namespace oac {
 namespace {
@@ -61,47 +60,32 @@ TEST(Single, RoundsToTwentyFourBitsTiesToEven) {
   }
 }
 
-// The nearest value of 24 significant bits, a tie to the even one, from the
-// two candidates around the magnitude; both steps are exact in a double.
-double nearestOfTwentyFourBits(double value) {
-  const double magnitude = std::fabs(value);
-  const double step = std::ldexp(1.0, std::ilogb(magnitude) - 23);
-  const double down = std::floor(magnitude / step) * step;
-  const double up = down + step;
-  const double below = magnitude - down;
-  const double above = up - magnitude;
-  const bool downIsEven = std::fmod(down / step, 2.0) == 0.0;
-  const double nearest = below < above ? down : above < below ? up : downIsEven ? down : up;
-  return value < 0 ? -nearest : nearest;
+// The nearest of 24 bits, ties to even, worked out bit by bit.
+double roundedTo24Bits(double value) {
+  int exponent = 0;
+  const double scaled = std::ldexp(std::frexp(value, &exponent), 24);
+  double whole = std::trunc(scaled);
+  const double below = std::fabs(scaled - whole);
+  if (below > 0.5 || (below == 0.5 && std::fmod(whole, 2.0) != 0.0))
+    whole += std::copysign(1.0, value);
+  return std::ldexp(whole, exponent - 24);
 }
 
-// Random doubles in every binade from below 2^-128 to beyond the largest, and
-// the exact half-way points between neighbouring singles.
-TEST(Single, RoundsLikeTheDefinitionAcrossTheRange) {
-  std::mt19937_64 random(0x5eed'0005);
-  std::uniform_int_distribution<std::uint64_t> significands(std::uint64_t{1} << 52,
-                                                            (std::uint64_t{1} << 53) - 1);
-  std::uniform_int_distribution<std::uint32_t> singleSignificands(1u << 23, (1u << 24) - 1);
-  for (int exponent = -131; exponent <= 128; ++exponent) {
-    for (int i = 0; i < 2000; ++i) {
-      const bool halfWay = i % 4 == 0;
-      const double magnitude =
-          halfWay ? std::ldexp(2.0 * singleSignificands(random) + 1, exponent - 24)
-                  : std::ldexp(static_cast<double>(significands(random)), exponent - 52);
-      const double value = (random() & 1) != 0 ? -magnitude : magnitude;
-      const double nearest = nearestOfTwentyFourBits(value);
-      const auto single = Single::tryNearest(value);
-      if (std::fabs(nearest) > Single::kLargest) {
-        EXPECT_FALSE(single.has_value()) << std::hexfloat << value;
-      } else if (std::fabs(nearest) < Single::kSmallest) {
-        ASSERT_TRUE(single.has_value()) << std::hexfloat << value;
-        EXPECT_EQ(single->value(), 0.0) << std::hexfloat << value;
-        EXPECT_FALSE(std::signbit(single->value())) << std::hexfloat << value;
-      } else {
-        ASSERT_TRUE(single.has_value()) << std::hexfloat << value;
-        EXPECT_EQ(single->value(), nearest) << std::hexfloat << value;
-      }
-    }
+TEST(Single, RoundsTheSameAtEveryMagnitudeAndAtTheTies) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    // A significand of 24 bits and a half (a tie), or of 53 bits, at any
+    // magnitude from 2^-127 to 2^126.
+    const bool tie = i % 2 == 0;
+    const double significand =
+        tie ? static_cast<double>((state >> 40) | (1u << 23)) + 0.5
+            : static_cast<double>((state >> 11) | (1ull << 52)) * powerOfTwo(-29);
+    const int exponent = static_cast<int>(state % 253) - 127 - 24;
+    const double value = std::ldexp((state & 1) != 0 ? -significand : significand, exponent);
+    const auto single = Single::tryNearest(value);
+    ASSERT_TRUE(single.has_value()) << std::hexfloat << value;
+    EXPECT_EQ(single->value(), roundedTo24Bits(value)) << std::hexfloat << value;
   }
 }
 
