@@ -2,7 +2,11 @@
 // its padding done, the cursor address and the single moves with their
 // parameters filled in when asked.
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/terminal_internal.h"
 
@@ -39,20 +43,69 @@ std::string padded(const char* text) {
 
 std::string stringOf(const char* name) { return padded(capability(name)); }
 
+// A string with parameters, filled in once for each value and kept: the
+// terminfo interpreter takes longer than the rest of a frame's making, and a
+// frame moves the cursor to the same few places again and again.
+class FilledStrings {
+ public:
+  // Kept for rows from 0 to rowCount - 1 and columns from 0 to columnCount - 1.
+  FilledStrings(const char* text, int rowCount, int columnCount)
+      : text_(text),
+        rows_(rowCount),
+        columns_(columnCount),
+        kept_(static_cast<std::size_t>(rowCount * columnCount)) {}
+
+  std::string at(int row, int column) {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return fill(row, column);
+    Kept& kept = kept_[static_cast<std::size_t>(row * columns_ + column)];
+    if (kept.size == kNotYet) {
+      const std::string bytes = fill(row, column);
+      if (bytes.size() > sizeof kept.bytes) {
+        kept.size = kTooLong;
+      } else {
+        std::copy(bytes.begin(), bytes.end(), kept.bytes);
+        kept.size = static_cast<std::uint8_t>(bytes.size());
+      }
+    }
+    if (kept.size == kTooLong) return fill(row, column);
+    return std::string(kept.bytes, kept.size);
+  }
+
+ private:
+  static constexpr std::uint8_t kNotYet = 0xFF;
+  static constexpr std::uint8_t kTooLong = 0xFE;
+  struct Kept {
+    std::uint8_t size = kNotYet;
+    char bytes[15];
+  };
+
+  // One parameter is a column or a row alone.
+  std::string fill(int row, int column) const {
+    return padded(rows_ == 1 ? tiparm(text_, column) : tiparm(text_, row, column));
+  }
+
+  const char* text_;
+  int rows_;
+  int columns_;
+  std::vector<Kept> kept_;
+};
+
 bool flagOf(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 }  // namespace
 
 FrameStrings terminal_internal::frameStringsOfTerminal() {
   FrameStrings strings;
-  const char* address = capability("cup");
-  strings.moveTo = [address](int row, int column) {
-    return padded(tiparm(address, row, column));
-  };
-  if (const char* column = capability("hpa"))
-    strings.toColumn = [column](int to) { return padded(tiparm(column, to)); };
-  if (const char* row = capability("vpa"))
-    strings.toRow = [row](int to) { return padded(tiparm(row, to)); };
+  auto address = std::make_shared<FilledStrings>(capability("cup"), kScreenRows, kScreenColumns);
+  strings.moveTo = [address](int row, int column) { return address->at(row, column); };
+  if (const char* column = capability("hpa")) {
+    auto filled = std::make_shared<FilledStrings>(column, 1, kScreenColumns);
+    strings.toColumn = [filled](int to) { return filled->at(0, to); };
+  }
+  if (const char* row = capability("vpa")) {
+    auto filled = std::make_shared<FilledStrings>(row, 1, kScreenRows);
+    strings.toRow = [filled](int to) { return filled->at(0, to); };
+  }
   strings.clearScreen = stringOf("clear");
   strings.clearLineEnd = stringOf("el");
   strings.clearScreenEnd = stringOf("ed");
