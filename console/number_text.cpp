@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -23,6 +24,8 @@ int smallestPowerOfTenAtLeast(int t) {
   return ((t * 78913) >> 18) + 1;
 }
 
+using Unsigned128 = unsigned __int128;
+
 constexpr auto kPowersOfFive = [] {
   std::array<unsigned __int128, 41> powers{};
   powers[0] = 1;
@@ -35,10 +38,21 @@ constexpr auto kPowersOfFive = [] {
 // looks at, but N is formed as it is defined.) Up to 5^40 every part fits in
 // 128 bits; only the smallest magnitudes need more.
 std::uint32_t nearestScaledWhole(std::uint64_t significand, int k, int shift) {
-  if (k <= 40) {
+  if (k >= 0 && k <= 40) {
+    // Numbers below 2^25, the usual ones: the divisor is a power of two, so
+    // the quotient and the rest are shifted out instead of divided.
+    const Unsigned128 dividend = significand * kPowersOfFive[k];
+    if (shift >= 0) return static_cast<std::uint32_t>(dividend << shift);
+    const int bits = -shift;
+    auto whole = static_cast<std::uint32_t>(dividend >> bits);
+    const Unsigned128 rest = dividend & ((Unsigned128{1} << bits) - 1);
+    const Unsigned128 half = Unsigned128{1} << (bits - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    return whole;
+  }
+  if (k < 0) {
     unsigned __int128 dividend = significand;
-    unsigned __int128 divisor = 1;
-    if (k >= 0) dividend *= kPowersOfFive[k]; else divisor = kPowersOfFive[-k];
+    unsigned __int128 divisor = kPowersOfFive[-k];
     if (shift >= 0) dividend <<= shift; else divisor <<= -shift;
     auto whole = static_cast<std::uint32_t>(dividend / divisor);
     const unsigned __int128 twiceRest = (dividend % divisor) * 2;
@@ -64,10 +78,13 @@ std::size_t writeNumberText(Single number, char* out) {
   char* p = out;
   *p++ = v < 0 ? '-' : ' ';
 
-  // v = significand x 2^(binaryExponent - 24), 2^23 <= significand < 2^24.
-  int binaryExponent = 0;
-  const double fraction = std::frexp(std::fabs(v), &binaryExponent);
-  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+  // v = significand x 2^(binaryExponent - 24), 2^23 <= significand < 2^24,
+  // read from the double's fields: every single is a normal double whose
+  // lowest 29 significand bits are 0.
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1022;
+  constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+  const std::uint64_t significand = ((bits & (kHiddenBit - 1)) | kHiddenBit) >> 29;
 
   // N = v x 10^k rounded to the nearest whole number, formed exactly as
   // significand x 5^k x 2^shift; it lies between 2^24 and 10 x 2^25.
@@ -77,9 +94,7 @@ std::size_t writeNumberText(Single number, char* out) {
   // Seven digits, the half going up; then no trailing zeros. A carry out of the
   // first digit leaves 10000000, which the zeros reduce to the single digit 1.
   const int dropped = n >= 100'000'000 ? 2 : 1;
-  const std::uint32_t unit = dropped == 2 ? 100 : 10;
-  std::uint32_t kept = n / unit;
-  if ((n % unit) * 2 >= unit) ++kept;
+  std::uint32_t kept = dropped == 2 ? (n + 50) / 100 : (n + 5) / 10;
   int lastExponent = dropped - k;  // the power of ten of the last kept digit
   while (kept % 10 == 0) {
     kept /= 10;

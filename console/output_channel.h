@@ -28,6 +28,10 @@ class OutputChannel {
   virtual void writeText(std::string_view text) {
     for (char c : text) writeChar(static_cast<std::uint8_t>(c));
   }
+  // Characters of code 32 and up that end before the line's last column: each
+  // takes a column and none ends the line, so a channel may copy them as they
+  // stand.
+  virtual void writeColumns(std::string_view text) { writeText(text); }
 };
 
 enum class Destination { Screen, Printer };

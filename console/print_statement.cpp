@@ -80,7 +80,7 @@ class RowGather {
   // What was gathered goes to the channel; the statement ends with it.
   void handOver() {
     if (length_ == 0) return;
-    channel_.writeText(std::string_view(row_, length_));
+    channel_.writeColumns(std::string_view(row_, length_));
     length_ = 0;
     start_ = channel_.column();
   }
@@ -89,20 +89,35 @@ class RowGather {
   bool staysOnRow(std::size_t count) const {
     return column() + static_cast<int>(count) <= width_ && length_ + count <= sizeof row_;
   }
-  // No byte below 32; eight at a time while there are eight.
+  // No byte below 32: eight at a time, the last eight overlapping those
+  // before; a text shorter than eight four at a time, or one by one.
   static bool takesOneColumnEach(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     const char* p = text.data();
-    std::size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, p, 8);
-      if (((chunk - 32 * kOnes) & ~chunk & kHighBits) != 0) return false;
+    const std::size_t n = text.size();
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (hasByteBelow32(load<std::uint64_t>(p + i))) return false;
+      return !hasByteBelow32(load<std::uint64_t>(p + n - 8));
     }
-    for (; n > 0; ++p, --n)
-      if (static_cast<std::uint8_t>(*p) < 32) return false;
+    if (n >= 4)
+      return !hasByteBelow32(load<std::uint32_t>(p)) && !hasByteBelow32(load<std::uint32_t>(p + n - 4));
+    for (std::size_t i = 0; i < n; ++i)
+      if (static_cast<std::uint8_t>(p[i]) < 32) return false;
     return true;
+  }
+  template <typename Word>
+  static Word load(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  // Whether a byte of the word is below 32 (the borrow of the subtraction
+  // marks only words that hold one).
+  template <typename Word>
+  static bool hasByteBelow32(Word word) {
+    constexpr Word kOnes = static_cast<Word>(0x0101010101010101ULL);
+    constexpr Word kHighBits = static_cast<Word>(0x8080808080808080ULL);
+    return ((word - 32 * kOnes) & ~word & kHighBits) != 0;
   }
   void passOn(std::string_view text) {
     handOver();

@@ -106,6 +106,15 @@ void PrinterChannel::writeText(std::string_view text) {
   }
 }
 
+void PrinterChannel::writeColumns(std::string_view text) {
+  if (!holding_ || column_ + static_cast<int>(text.size()) > 80) {
+    writeText(text);
+    return;
+  }
+  hold(text);
+  column_ += static_cast<int>(text.size());
+}
+
 void PrinterChannel::lineEnd() {
   send(13);
   send(10);

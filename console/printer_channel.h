@@ -31,6 +31,7 @@ class PrinterChannel : public OutputChannel {
   // By writeChar's rules; while bytes are held, a line's printable run is
   // held at once.
   void writeText(std::string_view text) override;
+  void writeColumns(std::string_view text) override;
   void lineEnd() override;
   void beginStatement(CallSite where) override;
   // From here to sendHeld() or endListing(), bytes are held.

@@ -72,6 +72,16 @@ void Screen::writeText(std::string_view text) {
   }
 }
 
+void Screen::writeColumns(std::string_view text) {
+  if (column_ + static_cast<int>(text.size()) > kColumns) {
+    writeText(text);  // it would reach the last column after all
+    return;
+  }
+  std::memcpy(textRow(row_).data() + column_ - 1, text.data(), text.size());
+  gridStale_ = true;
+  column_ += static_cast<int>(text.size());
+}
+
 void Screen::putGlyph(std::uint8_t code) {
   textRow(row_)[column_ - 1] = code;
   gridStale_ = true;

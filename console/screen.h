@@ -28,6 +28,7 @@ class Screen final : public OutputChannel {
   void writeChar(std::uint8_t code) override;
   // The same rules, a row's worth of characters at a time.
   void writeText(std::string_view text) override;
+  void writeColumns(std::string_view text) override;
   void lineEnd() override;
   void clear();
   // Moves the cursor within rows 1..24 (the line editor redraws its line).

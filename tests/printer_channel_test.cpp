@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,19 @@ TEST(PrinterChannelTest, HeldTextTakesTheSameBytesAndColumnsAsUnheld) {
       EXPECT_EQ(held.column(), unheld.column()) << start << ": " << text;
       held.endListing();
       EXPECT_EQ(heldPort.bytes, unheldPort.bytes) << start << ": " << text;
+      // The statements' copy of text without control codes, held and not.
+      if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 0 && c < 32; }))
+        continue;
+      for (const bool hold : {false, true}) {
+        testing::BufferPrinter columnsPort;
+        PrinterChannel columns(columnsPort);
+        if (hold) columns.holdBytes();
+        columns.writeText(lead);
+        columns.writeColumns(text);
+        EXPECT_EQ(columns.column(), unheld.column()) << start << ": " << text;
+        columns.endListing();
+        EXPECT_EQ(columnsPort.bytes, unheldPort.bytes) << start << ": " << text;
+      }
     }
   }
 }

@@ -106,7 +106,8 @@ TEST(ScreenTest, TextWrittenAsARunMatchesTheSameCharactersOneByOne) {
   for (const RunCase& c : cases) {
     Screen byRun;
     Screen byChar;
-    for (Screen* screen : {&byRun, &byChar}) {
+    Screen byColumns;  // the statements' copy, for text without control codes
+    for (Screen* screen : {&byRun, &byChar, &byColumns}) {
       screen->writeText(std::string(100, '.'));  // something to scroll away
       screen->moveCursor(c.row, c.column);
     }
@@ -116,6 +117,11 @@ TEST(ScreenTest, TextWrittenAsARunMatchesTheSameCharactersOneByOne) {
     EXPECT_EQ(byRun.row(), byChar.row()) << c.text;
     EXPECT_EQ(byRun.column(), byChar.column()) << c.text;
     EXPECT_EQ(byRun.scrollCount(), byChar.scrollCount()) << c.text;
+    if (c.text.find_first_of("\t\r\x01\x07") != std::string::npos) continue;
+    byColumns.writeColumns(c.text);
+    EXPECT_EQ(byColumns.cells(), byChar.cells()) << c.text << " at " << c.row << "," << c.column;
+    EXPECT_EQ(byColumns.row(), byChar.row()) << c.text;
+    EXPECT_EQ(byColumns.column(), byChar.column()) << c.text;
   }
 }
 
