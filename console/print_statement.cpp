@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "console/number_text.h"
+#include "console/printer_channel.h"
 #include "console/screen.h"
 
 namespace oac {
@@ -220,9 +221,16 @@ struct QuotedWriter {
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where) {
   channel.beginStatement(where);
-  // Most statements go to the screen: there its own calls are made directly.
-  if (typeid(channel) == typeid(Screen)) {
+  // The screen and the printer take most statements: there their own calls
+  // are made directly. The types are told apart by the address of their
+  // type_info (no name comparison); a miss would only take the general path.
+  const std::type_info& type = typeid(channel);
+  if (&type == &typeid(Screen)) {
     writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries);
+    return;
+  }
+  if (&type == &typeid(PrinterChannel)) {
+    writePlain(static_cast<PrinterChannel&>(channel), PrinterChannel::kColumns, entries);
     return;
   }
   writePlain(channel, channel.lineWidth().value_or(0), entries);
