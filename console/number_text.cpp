@@ -96,15 +96,19 @@ std::size_t writeNumberText(Single number, char* out) {
   const int dropped = n >= 100'000'000 ? 2 : 1;
   std::uint32_t kept = dropped == 2 ? (n + 50) / 100 : (n + 5) / 10;
   int lastExponent = dropped - k;  // the power of ten of the last kept digit
-  while (kept % 10 == 0) {
-    kept /= 10;
-    ++lastExponent;
-  }
 
-  char digits[8] = {};
+  // The digits from the last one back, the trailing zeros dropped as they come.
+  char digitRoom[8];
   int count = 0;
-  for (std::uint32_t rest = kept; rest != 0; rest /= 10) digits[count++] = '0' + rest % 10;
-  for (int i = 0; i < count / 2; ++i) std::swap(digits[i], digits[count - 1 - i]);
+  for (std::uint32_t rest = kept; rest != 0; rest /= 10) {
+    const auto digit = static_cast<char>('0' + rest % 10);
+    if (count == 0 && digit == '0') {
+      ++lastExponent;
+    } else {
+      digitRoom[sizeof digitRoom - 1 - count++] = digit;
+    }
+  }
+  const char* digits = digitRoom + sizeof digitRoom - count;
 
   const int beforePoint = count + lastExponent;
   if (lastExponent >= -7 && beforePoint <= 7) {
