@@ -15,37 +15,48 @@ std::int64_t nanoseconds(const timespec& time) {
 // A changed file is told apart from the loaded one by its bytes only when its
 // size is the same, so the hash need not resist a forger; it need only be
 // quick, since every load and save runs it over the whole file.
+void ByteHash::mixStep(const unsigned char* bytes) {
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + 8 * lane, sizeof word);
+    lanes_[lane] = mixed(lanes_[lane], word);
+  }
+}
+
 void ByteHash::add(std::string_view bytes) {
   length_ += bytes.size();
-  const char* next = bytes.data();
+  const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t left = bytes.size();
   if (pendingCount_ > 0) {
-    const std::size_t taken = std::min(left, sizeof pending_ - pendingCount_);
+    const std::size_t taken = std::min(left, kStep - pendingCount_);
     std::memcpy(pending_ + pendingCount_, next, taken);
     pendingCount_ += taken;
     next += taken;
     left -= taken;
-    if (pendingCount_ < sizeof pending_) return;
-    std::uint64_t word;
-    std::memcpy(&word, pending_, sizeof word);
-    state_ = mixed(state_, word);
+    if (pendingCount_ < kStep) return;
+    mixStep(pending_);
     pendingCount_ = 0;
   }
-  for (; left >= 8; next += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, next, sizeof word);
-    state_ = mixed(state_, word);
-  }
+  for (; left >= kStep; next += kStep, left -= kStep) mixStep(next);
   std::memcpy(pending_, next, left);
   pendingCount_ = left;
 }
 
 std::uint64_t ByteHash::value() const {
-  // The last bytes, padded with zeros, and the length, so that trailing zero
-  // bytes still count; then a final scramble of all 64 bits.
+  // The lanes one after the other, the whole words left, the last bytes padded
+  // with zeros, and the length, so that trailing zero bytes still count; then
+  // a final scramble of all 64 bits.
+  std::uint64_t hash = lanes_[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) hash = mixed(hash, lanes_[lane]);
+  std::size_t at = 0;
+  for (; at + 8 <= pendingCount_; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, pending_ + at, sizeof word);
+    hash = mixed(hash, word);
+  }
   std::uint64_t word = 0;
-  std::memcpy(&word, pending_, pendingCount_);
-  std::uint64_t hash = mixed(state_, word);
+  std::memcpy(&word, pending_ + at, pendingCount_ - at);
+  hash = mixed(hash, word);
   hash ^= length_;
   hash ^= hash >> 33;
   hash *= 0xff51afd7ed558ccdu;

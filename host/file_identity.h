@@ -19,23 +19,31 @@ struct FileIdentity {
   std::uint64_t hash = 0;       // of the bytes, hashOfBytes
 };
 
-// A 64-bit hash of bytes given in pieces, eight bytes at a step: the result
-// is the same however the bytes are cut into pieces.
+// A 64-bit hash of bytes given in pieces, 32 bytes at a step in four lanes of
+// eight that do not wait for each other: the result is the same however the
+// bytes are cut into pieces.
 class ByteHash {
  public:
   void add(std::string_view bytes);
   std::uint64_t value() const;
 
  private:
-  static std::uint64_t mixed(std::uint64_t state, std::uint64_t word) {
-    return std::rotl(state ^ (word * kSpread), 31) * kStep;
-  }
-  static constexpr std::uint64_t kSpread = 0x87c37b91114253d5u;
-  static constexpr std::uint64_t kStep = 0x9e3779b97f4a7c15u;
+  static constexpr std::size_t kLanes = 4;
+  static constexpr std::size_t kStep = 8 * kLanes;  // bytes
 
-  std::uint64_t state_ = 0x6a09e667f3bcc909u;
+  static std::uint64_t mixed(std::uint64_t state, std::uint64_t word) {
+    return std::rotl(state ^ (word * kSpread), 31) * kMultiplier;
+  }
+  // One step of 32 bytes, eight into each lane.
+  void mixStep(const unsigned char* bytes);
+
+  static constexpr std::uint64_t kSpread = 0x87c37b91114253d5u;
+  static constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15u;
+
+  std::uint64_t lanes_[kLanes] = {0x6a09e667f3bcc909u, 0xbb67ae8584caa73bu, 0x3c6ef372fe94f82bu,
+                                  0xa54ff53a5f1d36f1u};
   std::uint64_t length_ = 0;
-  unsigned char pending_[8] = {};  // the bytes of a word not yet whole
+  unsigned char pending_[kStep] = {};  // the bytes of a step not yet whole
   std::size_t pendingCount_ = 0;
 };
 

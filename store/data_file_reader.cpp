@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -42,15 +45,29 @@ constexpr bool endsQuotedRun(char byte) {
 }
 
 // The length of the run of bytes before the first that ends a quoted run,
-// at most n: eight bytes at a step. In each step a byte that ends the run
-// sets the high bit of its place in the mark (places after the first such
-// byte may be set falsely, never one before it), so the lowest mark is the
-// first byte that ends the run.
-std::size_t quotedRunLength(const char* bytes, std::size_t n) {
+// at most n. Where the processor compares 16 bytes at once, that is a step;
+// else eight bytes are a step, in which a byte that ends the run sets the high
+// bit of its place in the mark (places after the first such byte may be set
+// falsely, never one before it). Either way the lowest mark is the first byte
+// that ends the run.
+inline std::size_t quotedRunLength(const char* bytes, std::size_t n) {
+  std::size_t length = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i end = _mm_set1_epi8(kEndOfFile);
+  for (; length + 16 <= n; length += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + length));
+    const __m128i marks = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, nul)),
+        _mm_cmpeq_epi8(chunk, end));
+    if (const int mark = _mm_movemask_epi8(marks); mark != 0)
+      return length + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mark)));
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-  std::size_t length = 0;
   for (; length + 8 <= n; length += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + length, sizeof word);
@@ -191,7 +208,7 @@ bool DataFileReader::collectPlainNumber() {
   if (!comma && !(run[length] == '\r' && length + 1 < left && run[length + 1] == '\n'))
     return false;
   itemStart_ = position();
-  lastItemBytes_.assign(run, length);
+  lastItem_ = std::string_view(run, length);
   position_ += length + (comma ? 1 : 2);
   return true;
 }
@@ -226,7 +243,8 @@ void DataFileReader::readTextInto(std::string& text) {
     const std::size_t length = quotedRunLength(run, std::min(left, kItemLimit - 1));
     if (length < left && length < kItemLimit - 1 && run[length] == '"') {
       itemStart_ = position();
-      text.assign(run, length);
+      text.clear();  // an append into room it has is the quickest way in
+      text.append(run, length);
       position_ += length + 2;
       skipSeparatorAfterItem();
       return;
@@ -244,8 +262,9 @@ Single DataFileReader::readNumber() {
   if (!collectPlainNumber()) {
     itemBegins();
     collectUnquoted(ItemKind::Number, lastItemBytes_);
+    lastItem_ = lastItemBytes_;
   }
-  const NumberReading reading = textToNumber(lastItemBytes_);
+  const NumberReading reading = textToNumber(lastItem_);
   if (reading.overflow) reportFailure(FailureCode::Overflow);
   return reading.value;
 }
