@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "console/wide_unsigned.h"
@@ -204,6 +205,52 @@ struct Rounded {
   bool overflow = false;
 };
 
+// The common case, as typed and saved: at most seven digits (below 2^24) and a
+// power of ten of at most 10 either way (5^10 is below 2^24). Both are exact
+// singles, and their product or quotient rounded to double and then to single
+// is the nearest single: double holds more than twice single's bits plus two.
+// Nothing for any other.
+std::optional<Rounded> nearestOfFewDigits(std::uint32_t whole, int count, int decimalExponent,
+                                          bool negative) {
+  if (count > 7 || decimalExponent < -10 || decimalExponent > 10) return std::nullopt;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                                            1e6, 1e7, 1e8, 1e9, 1e10};
+  const double magnitude = decimalExponent >= 0 ? whole * kPowersOfTen[decimalExponent]
+                                                : whole / kPowersOfTen[-decimalExponent];
+  return Rounded{*Single::tryNearest(negative ? -magnitude : magnitude)};
+}
+
+// A number as a save writes it, and as it is mostly typed: a sign, digits and
+// one point, from start to the end of the text, nothing skipped, of few digits.
+// Nothing for any other text, which the scanner reads.
+std::optional<NumberReading> plainNumber(std::string_view text, std::size_t start) {
+  std::size_t at = start;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  std::uint32_t whole = 0;
+  int count = 0;  // significant digits: leading zeros are none
+  int decimalExponent = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      if (count > 0 || c != '0') {
+        if (++count > 7) return std::nullopt;
+        whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+      }
+      if (point) --decimalExponent;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return NumberReading{Single(), at, false};
+  const auto rounded = nearestOfFewDigits(whole, count, decimalExponent, negative);
+  if (!rounded) return std::nullopt;
+  return NumberReading{rounded->value, at, rounded->overflow};
+}
+
 // The digits times 10^decimalExponent, rounded to the nearest single.
 Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool negative) {
   // Limits on the decimal exponent as written, even for a number of zeros.
@@ -214,18 +261,11 @@ Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool
   // 10^(count - 1 + e) <= value < 10^(count + e).
   if (count - 1 + decimalExponent > 38) return {Single(), true};  // at least 1E+39
   if (count + decimalExponent < -39) return {};                     // below 1E-40
-  // The common case, as typed and saved: at most seven digits (below 2^24) and a
-  // power of ten of at most 10 either way (5^10 is below 2^24). Both are exact
-  // singles, and their product or quotient rounded to double and then to single
-  // is the nearest single: double holds more than twice single's bits plus two.
-  if (count <= 7 && decimalExponent >= -10 && decimalExponent <= 10) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
-                                              1e6, 1e7, 1e8, 1e9, 1e10};
-    double whole = 0;
+  if (count <= 7) {
+    std::uint32_t whole = 0;
     for (int i = 0; i < count; ++i) whole = whole * 10 + digits[i];
-    const double magnitude = decimalExponent >= 0 ? whole * kPowersOfTen[decimalExponent]
-                                                  : whole / kPowersOfTen[-decimalExponent];
-    return {*Single::tryNearest(negative ? -magnitude : magnitude)};
+    if (const auto rounded = nearestOfFewDigits(whole, count, decimalExponent, negative))
+      return *rounded;
   }
   // Now count <= 94 and the value lies between 1E-40 and 1E+39: 512 bits hold
   // every step below.
@@ -282,6 +322,7 @@ std::size_t writeNumberFileText(Single number, char* out) {
 }
 
 NumberReading textToNumber(std::string_view text, std::size_t start) {
+  if (const auto plain = plainNumber(text, start)) return *plain;
   NumberScanner scanner(text, start);
   SignificantDigits digits;
   bool negative = false;

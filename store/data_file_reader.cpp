@@ -208,7 +208,7 @@ bool DataFileReader::collectPlainNumber() {
   if (!comma && !(run[length] == '\r' && length + 1 < left && run[length + 1] == '\n'))
     return false;
   itemStart_ = position();
-  lastItemBytes_.assign(run, length);
+  lastItem_ = std::string_view(run, length);
   position_ += length + (comma ? 1 : 2);
   return true;
 }
@@ -262,8 +262,9 @@ Single DataFileReader::readNumber() {
   if (!collectPlainNumber()) {
     itemBegins();
     collectUnquoted(ItemKind::Number, lastItemBytes_);
+    lastItem_ = lastItemBytes_;
   }
-  const NumberReading reading = textToNumber(lastItemBytes_);
+  const NumberReading reading = textToNumber(lastItem_);
   if (reading.overflow) reportFailure(FailureCode::Overflow);
   return reading.value;
 }

@@ -56,8 +56,8 @@ class DataFileReader {
   // Where the last item began (or, when the data ended, where it should have).
   std::size_t itemStart() const { return itemStart_; }
   // The bytes the last number item was made of, as the file holds them (NUL
-  // bytes left out).
-  const std::string& lastItemBytes() const { return lastItemBytes_; }
+  // bytes left out); good until the next item is read.
+  std::string_view lastItemBytes() const { return lastItem_; }
 
  private:
   // The next byte; nothing at the end of the bytes or at a 1Ah, after which
@@ -74,7 +74,7 @@ class DataFileReader {
   void skipSeparator();
   // The same, with a quick look first for the comma or CR LF a save writes.
   void skipSeparatorAfterItem();
-  // A number item as a save writes it into lastItemBytes_; false when it is not one.
+  // A number item as a save writes it, seen where it stands; false when it is not one.
   bool collectPlainNumber();
   // Where an item begins: "Input past end" when the data has ended.
   char itemBegins();
@@ -89,7 +89,8 @@ class DataFileReader {
   std::size_t position_ = 0;     // in view_
   std::size_t consumed_ = 0;     // the bytes of the blocks before this one
   std::size_t itemStart_ = 0;
-  std::string lastItemBytes_;
+  std::string_view lastItem_;   // in view_, or in lastItemBytes_
+  std::string lastItemBytes_;  // a number's bytes gathered byte by byte
   std::string unquoted_;  // an unquoted text's bytes before its blanks go
   host::FileReader* file_ = nullptr;  // none: bytes_ is all there is
 };

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace oac {
 namespace {
@@ -200,6 +202,39 @@ TEST(TextToNumber, ReadsEveryForm) {
     }
     EXPECT_EQ(reading.end, c.end) << c.text;
     EXPECT_EQ(acceptedAtPrompt(c.text), c.accepted) << c.text;
+  }
+}
+
+// Plain numbers (a sign, digits, one point) are read in one pass; a blank in
+// front, which the reader skips, takes them the long way: both agree, for
+// short and long digit strings, leading and trailing zeros, signs and points.
+TEST(TextToNumber, PlainNumbersReadAsTheLongWayReadsThem) {
+  std::uint64_t state = 12345;
+  auto next = [&state](int below) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
+  };
+  std::vector<std::string> texts = {"", "-", "+", ".", "-.", "0", "-0", "0.0", "00012", "1.",
+                                    ".5", "1234567", "12345678", "9999999", "0.0000000001",
+                                    "0.00000000001", "1000000000", "10000000000", "3.4E+38"};
+  for (int i = 0; i < 5000; ++i) {
+    std::string text = next(3) == 0 ? "-" : next(5) == 0 ? "+" : "";
+    const int digits = next(12);
+    const int point = next(digits + 2);
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + (next(3) == 0 ? 0 : next(10)));
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const NumberReading plain = textToNumber(text);
+    const NumberReading longWay = textToNumber(" " + text);
+    EXPECT_EQ(plain.value.value(), longWay.value.value()) << text;
+    EXPECT_FALSE(plain.value.value() == 0 && std::signbit(plain.value.value())) << text;
+    EXPECT_EQ(plain.overflow, longWay.overflow) << text;
+    // The blank counts once something is taken.
+    EXPECT_EQ(plain.end == 0 ? 0 : plain.end + 1, longWay.end) << text;
   }
 }
 
