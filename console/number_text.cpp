@@ -92,20 +92,27 @@ std::size_t writeNumberText(Single number, char* out) {
   const int k = smallestPowerOfTenAtLeast(25 - binaryExponent);
   const std::uint32_t n = nearestScaledWhole(significand, k, binaryExponent - 24 + k);
 
-  // Seven digits, the half going up; then no trailing zeros. A carry out of the
-  // first digit leaves 10000000, which the zeros reduce to the single digit 1.
+  // Seven digits, the half going up; then no trailing zeros. N has eight or
+  // nine digits, so seven are kept; a carry out of the first digit leaves
+  // 10000000, which is 1000000 one place further up.
   const int dropped = n >= 100'000'000 ? 2 : 1;
   std::uint32_t kept = dropped == 2 ? (n + 50) / 100 : (n + 5) / 10;
   int lastExponent = dropped - k;  // the power of ten of the last kept digit
-  while (kept % 10 == 0) {
-    kept /= 10;
+  if (kept == 10'000'000) {
+    kept = 1'000'000;
     ++lastExponent;
   }
-
-  char digits[8] = {};
-  int count = 0;
-  for (std::uint32_t rest = kept; rest != 0; rest /= 10) digits[count++] = '0' + rest % 10;
-  for (int i = 0; i < count / 2; ++i) std::swap(digits[i], digits[count - 1 - i]);
+  // The seven digits in two halves that are worked out side by side.
+  char digits[7];
+  std::uint32_t high = kept / 10'000;
+  std::uint32_t low = kept % 10'000;
+  for (int i = 6; i >= 3; --i, low /= 10) digits[i] = static_cast<char>('0' + low % 10);
+  for (int i = 2; i >= 0; --i, high /= 10) digits[i] = static_cast<char>('0' + high % 10);
+  int count = 7;
+  while (digits[count - 1] == '0') {  // the first digit is never 0
+    --count;
+    ++lastExponent;
+  }
 
   const int beforePoint = count + lastExponent;
   if (lastExponent >= -7 && beforePoint <= 7) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "console/number_text.h"
+#include "console/printer_channel.h"
 #include "console/screen.h"
 
 namespace oac {
@@ -18,76 +19,51 @@ bool endsItsLine(std::initializer_list<PrintEntry> entries) {
   return entries.size() == 0 || !isSeparator(*(entries.end() - 1));
 }
 
-// A statement's items on the row they stand on, gathered so that the channel
-// takes them in one call: most statements are a few short items on one row.
-// Only text whose characters take a column each (codes 32 and up, on the
-// screen and on paper alike) and that ends before the row's last column is
-// gathered; anything else first hands over what was gathered and then goes to
-// the channel as it stands.
+// A statement's items on its channel. Text whose characters take a column
+// each (codes 32 and up, on the screen and on paper alike) and that ends
+// before the line's last column is copied as it stands (writeColumns); the
+// rest goes by the channel's own rules.
 template <typename Channel>
-class RowGather {
+class StatementLine {
  public:
   // width 0: the channel has no line width. It is taken once per statement:
   // it never changes.
-  RowGather(Channel& channel, int width)
-      : channel_(channel), width_(width), start_(channel.column()) {}
+  StatementLine(Channel& channel, int width) : channel_(channel), width_(width) {}
 
-  int column() const { return start_ + static_cast<int>(length_); }
+  int column() const { return channel_.column(); }
   int width() const { return width_; }
 
   void writeText(std::string_view text) {
-    if (staysOnRow(text.size()) && takesOneColumnEach(text)) {
-      std::memcpy(row_ + length_, text.data(), text.size());
-      length_ += text.size();
+    if (staysOnLine(text.size()) && takesOneColumnEach(text)) {
+      channel_.writeColumns(text);
     } else {
-      passOn(text);
+      channel_.writeText(text);
     }
   }
   // The number text and its trailing blank, whose characters take a column each.
   void writeNumberText(std::string_view text) {
-    if (staysOnRow(text.size())) {
-      std::memcpy(row_ + length_, text.data(), text.size());
-      length_ += text.size();
+    if (staysOnLine(text.size())) {
+      channel_.writeColumns(text);
     } else {
-      passOn(text);
+      channel_.writeText(text);
     }
   }
   // Blanks go as one run: they stay on the line, a zone or tab target at most
   // column 80.
   void writeBlanks(int count) {
-    if (count <= 0) return;
-    const auto blanks = static_cast<std::size_t>(count);
-    if (staysOnRow(blanks)) {
-      std::memset(row_ + length_, ' ', blanks);
-      length_ += blanks;
-      return;
-    }
     static constexpr std::string_view kBlanks =
         "                                                                                ";
-    handOver();
-    for (std::size_t left = blanks; left > 0;) {
-      const std::size_t now = std::min(left, kBlanks.size());
-      channel_.writeText(kBlanks.substr(0, now));
-      left -= now;
+    while (count > 0) {
+      const int now = std::min<int>(count, kBlanks.size());
+      writeNumberText(kBlanks.substr(0, now));
+      count -= now;
     }
-    start_ = channel_.column();
   }
-  void lineEnd() {
-    handOver();
-    channel_.lineEnd();
-    start_ = channel_.column();
-  }
-  // What was gathered goes to the channel; the statement ends with it.
-  void handOver() {
-    if (length_ == 0) return;
-    channel_.writeColumns(std::string_view(row_, length_));
-    length_ = 0;
-    start_ = channel_.column();
-  }
+  void lineEnd() { channel_.lineEnd(); }
 
  private:
-  bool staysOnRow(std::size_t count) const {
-    return column() + static_cast<int>(count) <= width_ && length_ + count <= sizeof row_;
+  bool staysOnLine(std::size_t count) const {
+    return column() + static_cast<int>(count) <= width_;
   }
   // No byte below 32: eight at a time, the last eight overlapping those
   // before; a text shorter than eight four at a time, or one by one.
@@ -100,7 +76,8 @@ class RowGather {
       return !hasByteBelow32(load<std::uint64_t>(p + n - 8));
     }
     if (n >= 4)
-      return !hasByteBelow32(load<std::uint32_t>(p)) && !hasByteBelow32(load<std::uint32_t>(p + n - 4));
+      return !hasByteBelow32(load<std::uint32_t>(p)) &&
+             !hasByteBelow32(load<std::uint32_t>(p + n - 4));
     for (std::size_t i = 0; i < n; ++i)
       if (static_cast<std::uint8_t>(p[i]) < 32) return false;
     return true;
@@ -119,17 +96,9 @@ class RowGather {
     constexpr Word kHighBits = static_cast<Word>(0x8080808080808080ULL);
     return ((word - 32 * kOnes) & ~word & kHighBits) != 0;
   }
-  void passOn(std::string_view text) {
-    handOver();
-    channel_.writeText(text);
-    start_ = channel_.column();
-  }
 
   Channel& channel_;
   const int width_;
-  int start_;  // the channel's column, where the gathered text will begin
-  char row_[80];
-  std::size_t length_ = 0;
 };
 
 // Starts a new line before something that needs more columns than are left,
@@ -191,14 +160,10 @@ struct PlainWriter {
 
 template <typename Channel>
 void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> entries) {
-  RowGather<Channel> line(channel, width);
-  const PlainWriter<RowGather<Channel>> writer{line};
+  StatementLine<Channel> line(channel, width);
+  const PlainWriter<StatementLine<Channel>> writer{line};
   for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
-  if (endsItsLine(entries)) {
-    line.lineEnd();
-  } else {
-    line.handOver();
-  }
+  if (endsItsLine(entries)) line.lineEnd();
 }
 
 struct QuotedWriter {
@@ -220,9 +185,16 @@ struct QuotedWriter {
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where) {
   channel.beginStatement(where);
-  // Most statements go to the screen: there its own calls are made directly.
-  if (typeid(channel) == typeid(Screen)) {
+  // The screen and the printer take most statements: there their own calls
+  // are made directly. The types are told apart by the address of their
+  // type_info (no name comparison); a miss would only take the general path.
+  const std::type_info& type = typeid(channel);
+  if (&type == &typeid(Screen)) {
     writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries);
+    return;
+  }
+  if (&type == &typeid(PrinterChannel)) {
+    writePlain(static_cast<PrinterChannel&>(channel), PrinterChannel::kColumns, entries);
     return;
   }
   writePlain(channel, channel.lineWidth().value_or(0), entries);

@@ -70,7 +70,7 @@ void PrinterChannel::writeChar(std::uint8_t code) {
     send(10);
     column_ = 1;
   } else if (code >= 32) {
-    if (column_ == 80) {
+    if (column_ == kColumns) {
       lineEnd();  // the 80th character of a line ends it at once
     } else {
       ++column_;
@@ -88,7 +88,7 @@ void PrinterChannel::writeText(std::string_view text) {
   while (!text.empty()) {
     // Characters of code 32 and up, as far as the line's 80th column, take a
     // column each; the byte after such a run goes by writeChar's rules.
-    const std::size_t room = static_cast<std::size_t>(80 - column_ + 1);
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::size_t most = std::min(text.size(), room);
     std::size_t count = 0;
     while (count < most && static_cast<std::uint8_t>(text[count]) >= 32) ++count;
@@ -107,7 +107,7 @@ void PrinterChannel::writeText(std::string_view text) {
 }
 
 void PrinterChannel::writeColumns(std::string_view text) {
-  if (!holding_ || column_ + static_cast<int>(text.size()) > 80) {
+  if (!holding_ || column_ + static_cast<int>(text.size()) > kColumns) {
     writeText(text);
     return;
   }

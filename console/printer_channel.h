@@ -18,15 +18,17 @@
 
 namespace oac {
 
-class PrinterChannel : public OutputChannel {
+class PrinterChannel final : public OutputChannel {
  public:
   // The most bytes held before they go to the port.
   static constexpr std::size_t kHeldLimit = 256 * 1024;
 
+  static constexpr int kColumns = 80;
+
   explicit PrinterChannel(host::PrinterPort& port) : port_(port) {}
 
   int column() const override { return column_; }
-  std::optional<int> lineWidth() const override { return 80; }
+  std::optional<int> lineWidth() const override { return kColumns; }
   void writeChar(std::uint8_t code) override;
   // By writeChar's rules; while bytes are held, a line's printable run is
   // held at once.

@@ -72,16 +72,6 @@ void Screen::writeText(std::string_view text) {
   }
 }
 
-void Screen::writeColumns(std::string_view text) {
-  if (column_ + static_cast<int>(text.size()) > kColumns) {
-    writeText(text);  // it would reach the last column after all
-    return;
-  }
-  std::memcpy(textRow(row_).data() + column_ - 1, text.data(), text.size());
-  gridStale_ = true;
-  column_ += static_cast<int>(text.size());
-}
-
 void Screen::putGlyph(std::uint8_t code) {
   textRow(row_)[column_ - 1] = code;
   gridStale_ = true;
@@ -113,7 +103,7 @@ void Screen::scrollUp() {
   // becomes the new, empty row 24.
   rows_[top_] = kBlankRow;
   written_ &= ~(1u << top_);
-  top_ = (top_ + 1) % kTextRows;
+  top_ = ringSlot(2);
   gridStale_ = true;
   ++scrollCount_;
 }
@@ -135,7 +125,7 @@ void Screen::moveCursor(int row, int column) {
 
 const Screen::Row& Screen::rowCells(int row) const {
   if (row == kRows) return kBlankRow;
-  return rows_[(top_ + row - 1) % kTextRows];
+  return rows_[ringSlot(row)];
 }
 
 const host::ScreenCells& Screen::cells() const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,16 @@ class Screen final : public OutputChannel {
   void writeChar(std::uint8_t code) override;
   // The same rules, a row's worth of characters at a time.
   void writeText(std::string_view text) override;
-  void writeColumns(std::string_view text) override;
+  // Inline: the print statements' copy of most of their items.
+  void writeColumns(std::string_view text) override {
+    if (column_ + static_cast<int>(text.size()) > kColumns) {
+      writeText(text);  // it would reach the last column after all
+      return;
+    }
+    std::memcpy(textRow(row_).data() + column_ - 1, text.data(), text.size());
+    gridStale_ = true;
+    column_ += static_cast<int>(text.size());
+  }
   void lineEnd() override;
   void clear();
   // Moves the cursor within rows 1..24 (the line editor redraws its line).
@@ -55,9 +65,15 @@ class Screen final : public OutputChannel {
 
   // Text row 1..24 in the ring of rows, to be written.
   Row& textRow(int row) {
-    const int slot = (top_ + row - 1) % kTextRows;
+    const int slot = ringSlot(row);
     written_ |= 1u << slot;
     return rows_[slot];
+  }
+  // Where text row 1..24 stands in the ring (no division: both parts are
+  // below 24).
+  int ringSlot(int row) const {
+    const int slot = top_ + row - 1;
+    return slot < kTextRows ? slot : slot - kTextRows;
   }
   // Text row 1..24 in the ring of rows, or the blank row 25.
   const Row& rowCells(int row) const;

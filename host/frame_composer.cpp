@@ -22,7 +22,13 @@ bool isBlankRow(const std::array<std::uint8_t, kScreenColumns>& row) {
 }  // namespace
 
 FrameComposer::FrameComposer(FrameStrings strings, const GlyphBytes& glyphs)
-    : strings_(std::move(strings)), glyphs_(glyphs) {}
+    : strings_(std::move(strings)), glyphs_(glyphs) {
+  for (int code = 0; code < 256; ++code) {
+    const Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
+    ownGlyph_[static_cast<std::size_t>(code)] =
+        glyph.size == 1 && glyph.bytes[0] == static_cast<char>(code);
+  }
+}
 
 void FrameComposer::resize(int lines, int columns) {
   lines_ = lines;
@@ -128,22 +134,30 @@ void FrameComposer::writeCells(int row, int from, int to, const std::uint8_t* co
                                std::string& out) {
   if (from >= to) return;
   moveTo(row, from, out);
-  for (int column = from; column < to; ++column) {
-    if (isLastCorner(row, column) && strings_.autoMargins && !strings_.lateWrap) {
-      writeLastCorner(row, column, codes, out);
-      continue;
-    }
-    const Glyph& glyph = glyphs_[codes[column]];
-    out.append(glyph.bytes, glyph.size);
-    shown_[row][column] = codes[column];
-    // Past the terminal's last column the cursor waits to wrap, or has
-    // wrapped: only an address says where it is.
-    if (column + 1 >= columns_) {
-      cursor_.known = false;
-    } else {
-      cursor_.column = column + 1;
+  const bool cornerApart = strings_.autoMargins && !strings_.lateWrap;
+  const int plainEnd = cornerApart && isLastCorner(row, to - 1) ? to - 1 : to;
+  // Characters that are their own glyph (ASCII, most of any screen) go in
+  // stretches; the others one by one.
+  out.reserve(out.size() + static_cast<std::size_t>(plainEnd - from) * 3);
+  for (int column = from; column < plainEnd;) {
+    int end = column;
+    while (end < plainEnd && ownGlyph_[codes[end]]) ++end;
+    out.append(reinterpret_cast<const char*>(codes + column),
+               static_cast<std::size_t>(end - column));
+    for (column = end; column < plainEnd && !ownGlyph_[codes[column]]; ++column) {
+      const Glyph& glyph = glyphs_[codes[column]];
+      out.append(glyph.bytes, glyph.size);
     }
   }
+  std::copy(codes + from, codes + plainEnd, shown_[row].data() + from);
+  // Past the terminal's last column the cursor waits to wrap, or has wrapped:
+  // only an address says where it is.
+  if (plainEnd >= columns_) {
+    cursor_.known = false;
+  } else {
+    cursor_.column = plainEnd;
+  }
+  if (plainEnd < to) writeLastCorner(row, to - 1, codes, out);
 }
 
 // A terminal that goes on to the next line at once after its last column

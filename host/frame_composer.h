@@ -95,7 +95,8 @@ class FrameComposer {
   }
 
   FrameStrings strings_;
-  const GlyphBytes& glyphs_;
+  const GlyphBytes glyphs_;
+  std::array<bool, 256> ownGlyph_{};  // the code's glyph is the code's own byte
   int lines_ = kScreenRows;
   int columns_ = kScreenColumns;
   ScreenCells shown_{};
