@@ -159,7 +159,9 @@ struct PlainWriter {
 };
 
 template <typename Channel>
-void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> entries) {
+void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> entries,
+                const CallSite& where) {
+  channel.beginStatement(where);
   StatementLine<Channel> line(channel, width);
   const PlainWriter<StatementLine<Channel>> writer{line};
   for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
@@ -179,25 +181,24 @@ struct QuotedWriter {
   void operator()(char) const { channel.writeChar(','); }
 };
 
-
 }  // namespace
 
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where) {
-  channel.beginStatement(where);
   // The screen and the printer take most statements: there their own calls
   // are made directly. The types are told apart by the address of their
   // type_info (no name comparison); a miss would only take the general path.
   const std::type_info& type = typeid(channel);
   if (&type == &typeid(Screen)) {
-    writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries);
+    writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries, where);
     return;
   }
   if (&type == &typeid(PrinterChannel)) {
-    writePlain(static_cast<PrinterChannel&>(channel), PrinterChannel::kColumns, entries);
+    writePlain(static_cast<PrinterChannel&>(channel), PrinterChannel::kColumns, entries,
+               where);
     return;
   }
-  writePlain(channel, channel.lineWidth().value_or(0), entries);
+  writePlain(channel, channel.lineWidth().value_or(0), entries, where);
 }
 
 void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {
