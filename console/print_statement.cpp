@@ -40,8 +40,8 @@ class StatementLine {
       channel_.writeText(text);
     }
   }
-  // The number text and its trailing blank, whose characters take a column each.
-  void writeNumberText(std::string_view text) {
+  // Text known to take a column per character: number text, blanks.
+  void writeKnownColumns(std::string_view text) {
     if (staysOnLine(text.size())) {
       channel_.writeColumns(text);
     } else {
@@ -55,7 +55,7 @@ class StatementLine {
         "                                                                                ";
     while (count > 0) {
       const int now = std::min<int>(count, kBlanks.size());
-      writeNumberText(kBlanks.substr(0, now));
+      writeKnownColumns(kBlanks.substr(0, now));
       count -= now;
     }
   }
@@ -122,7 +122,7 @@ void writeNumberItem(Line& line, Single number) {
   const std::size_t length = writeNumberText(number, text);
   fit(line, static_cast<int>(length) + 1);  // the trailing blank belongs to the item
   text[length] = ' ';
-  line.writeNumberText(std::string_view(text, length + 1));
+  line.writeKnownColumns(std::string_view(text, length + 1));
 }
 
 template <typename Line>
