@@ -100,7 +100,8 @@ class Disk {
   virtual DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) = 0;
   // Opens the file for reading in blocks as openFile does and, where the disk
   // can, holds it for its save (held stays empty otherwise). The hold is
-  // complete once the reader is finished (FileReader::finish).
+  // complete once the reader is finished (FileReader::finish); the reader may
+  // read through the hold, which must outlive its reads.
   virtual DiskStatus loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
                               std::unique_ptr<HeldFile>& held) {
     held.reset();

@@ -234,28 +234,34 @@ void DataFileReader::skipSeparatorAfterItem() {
   }
 }
 
-void DataFileReader::readTextInto(std::string& text) {
-  // The text as a save writes it: the opening quote where the item begins and
-  // the closing one in the same block, within the limit, goes in at once.
-  if (position_ < view_.size() && view_[position_] == '"') {
-    const char* run = view_.data() + position_ + 1;
-    const std::size_t left = view_.size() - position_ - 1;
-    const std::size_t length = quotedRunLength(run, std::min(left, kItemLimit - 1));
-    if (length < left && length < kItemLimit - 1 && run[length] == '"') {
-      itemStart_ = position();
-      text.clear();  // an append into room it has is the quickest way in
-      text.append(run, length);
-      position_ += length + 2;
-      skipSeparatorAfterItem();
-      return;
-    }
-  }
+// The text as a save writes it: the opening quote where the item begins and
+// the closing one in the same block, within the limit, goes in at once. Made a
+// part of each caller here, since nearly every text is one of these.
+[[gnu::always_inline]] inline bool DataFileReader::readSavedText(std::string& text) {
+  if (position_ >= view_.size() || view_[position_] != '"') return false;
+  const char* run = view_.data() + position_ + 1;
+  const std::size_t left = view_.size() - position_ - 1;
+  const std::size_t length = quotedRunLength(run, std::min(left, kItemLimit - 1));
+  if (length >= left || length >= kItemLimit - 1 || run[length] != '"') return false;
+  itemStart_ = position();
+  text.clear();  // an append into room it has is the quickest way in
+  text.append(run, length);
+  position_ += length + 2;
+  skipSeparatorAfterItem();
+  return true;
+}
+
+void DataFileReader::readTextOfAnyForm(std::string& text) {
   if (itemBegins() == '"') {
     collectQuoted(text);
     return;
   }
   collectUnquoted(ItemKind::Text, unquoted_);
   assignUnquotedText(unquoted_, text);
+}
+
+void DataFileReader::readTextInto(std::string& text) {
+  if (!readSavedText(text)) readTextOfAnyForm(text);
 }
 
 Single DataFileReader::readNumber() {
@@ -280,31 +286,29 @@ InputItem DataFileReader::readItem(ItemKind kind) {
   return item;
 }
 
-namespace {
-
-// The items of one record, into a record made beforehand.
-void readRecordInto(DataFileReader& reader, Record& record, NumberItemTexts* numberTexts) {
-  reader.readTextInto(record.oac);
-  reader.readTextInto(record.county);
-  reader.readTextInto(record.state);
-  reader.readTextInto(record.basin);
-  reader.readTextInto(record.prospect);
-  reader.readTextInto(record.owner);
-  record.grossMiles = reader.readNumber();
-  if (numberTexts) numberTexts->grossMiles = reader.lastItemBytes();
-  record.netMiles = reader.readNumber();
-  if (numberTexts) numberTexts->netMiles = reader.lastItemBytes();
-  reader.readTextInto(record.foldType);
-  reader.readTextInto(record.yearShot);
-  reader.readTextInto(record.wattiBase);
-  reader.readTextInto(record.tubeFile);
+void DataFileReader::readRecordInto(Record& record, NumberItemTexts* numberTexts) {
+  const auto text = [this](std::string& into) {
+    if (!readSavedText(into)) readTextOfAnyForm(into);
+  };
+  text(record.oac);
+  text(record.county);
+  text(record.state);
+  text(record.basin);
+  text(record.prospect);
+  text(record.owner);
+  record.grossMiles = readNumber();
+  if (numberTexts) numberTexts->grossMiles = lastItemBytes();
+  record.netMiles = readNumber();
+  if (numberTexts) numberTexts->netMiles = lastItemBytes();
+  text(record.foldType);
+  text(record.yearShot);
+  text(record.wattiBase);
+  text(record.tubeFile);
 }
-
-}  // namespace
 
 Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
   Record record;
-  readRecordInto(reader, record, numberTexts);
+  reader.readRecordInto(record, numberTexts);
   return record;
 }
 
@@ -317,7 +321,7 @@ std::vector<Record> readRecords(DataFileReader& reader,
     if (records.size() == static_cast<std::size_t>(kTableRows))
       reportFailure(FailureCode::TooManyRecords);
     // Read in its place: a record that fails part-way goes with the whole load.
-    readRecordInto(reader, records.emplace_back(), nullptr);
+    reader.readRecordInto(records.emplace_back());
     if (afterEachRecord) afterEachRecord();
   }
   return records;

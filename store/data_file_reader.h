@@ -21,6 +21,8 @@
 
 namespace oac {
 
+struct NumberItemTexts;
+
 class DataFileReader {
  public:
   // The most bytes one item collects; the opening quote of a text counts.
@@ -50,6 +52,10 @@ class DataFileReader {
     return text;
   }
   Single readNumber();
+  // The twelve items of the next record, in the order the file holds them,
+  // into a record made beforehand; with numberTexts, the texts its two numbers
+  // were read from.
+  void readRecordInto(Record& record, NumberItemTexts* numberTexts = nullptr);
 
   // How far the reading has come, in bytes from the start of the file.
   std::size_t position() const { return consumed_ + position_; }
@@ -76,6 +82,11 @@ class DataFileReader {
   void skipSeparatorAfterItem();
   // A number item as a save writes it, seen where it stands; false when it is not one.
   bool collectPlainNumber();
+  // A text item as a save writes it, into text; false, with nothing read, for
+  // any other.
+  bool readSavedText(std::string& text);
+  // A text item of any form, into text.
+  void readTextOfAnyForm(std::string& text);
   // Where an item begins: "Input past end" when the data has ended.
   char itemBegins();
   // A quoted text after its opening quote, into text.
