@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "console/wide_unsigned.h"
 
@@ -28,7 +27,7 @@ int smallestPowerOfTenAtLeast(int t) {
 using Unsigned128 = unsigned __int128;
 
 constexpr auto kPowersOfFive = [] {
-  std::array<unsigned __int128, 41> powers{};
+  std::array<Unsigned128, 41> powers{};
   powers[0] = 1;
   for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
   return powers;
@@ -52,11 +51,11 @@ std::uint32_t nearestScaledWhole(std::uint64_t significand, int k, int shift) {
     return whole;
   }
   if (k < 0) {
-    unsigned __int128 dividend = significand;
-    unsigned __int128 divisor = kPowersOfFive[-k];
+    Unsigned128 dividend = significand;
+    Unsigned128 divisor = kPowersOfFive[-k];
     if (shift >= 0) dividend <<= shift; else divisor <<= -shift;
     auto whole = static_cast<std::uint32_t>(dividend / divisor);
-    const unsigned __int128 twiceRest = (dividend % divisor) * 2;
+    const Unsigned128 twiceRest = (dividend % divisor) * 2;
     if (twiceRest > divisor || (twiceRest == divisor && (whole & 1) != 0)) ++whole;
     return whole;
   }

@@ -40,8 +40,8 @@ class StatementLine {
       channel_.writeText(text);
     }
   }
-  // The number text and its trailing blank, whose characters take a column each.
-  void writeNumberText(std::string_view text) {
+  // Text known to take a column per character: number text, blanks.
+  void writeKnownColumns(std::string_view text) {
     if (staysOnLine(text.size())) {
       channel_.writeColumns(text);
     } else {
@@ -55,7 +55,7 @@ class StatementLine {
         "                                                                                ";
     while (count > 0) {
       const int now = std::min<int>(count, kBlanks.size());
-      writeNumberText(kBlanks.substr(0, now));
+      writeKnownColumns(kBlanks.substr(0, now));
       count -= now;
     }
   }
@@ -122,7 +122,7 @@ void writeNumberItem(Line& line, Single number) {
   const std::size_t length = writeNumberText(number, text);
   fit(line, static_cast<int>(length) + 1);  // the trailing blank belongs to the item
   text[length] = ' ';
-  line.writeNumberText(std::string_view(text, length + 1));
+  line.writeKnownColumns(std::string_view(text, length + 1));
 }
 
 template <typename Line>
@@ -159,7 +159,9 @@ struct PlainWriter {
 };
 
 template <typename Channel>
-void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> entries) {
+void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> entries,
+                const CallSite& where) {
+  channel.beginStatement(where);
   StatementLine<Channel> line(channel, width);
   const PlainWriter<StatementLine<Channel>> writer{line};
   for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
@@ -179,25 +181,24 @@ struct QuotedWriter {
   void operator()(char) const { channel.writeChar(','); }
 };
 
-
 }  // namespace
 
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where) {
-  channel.beginStatement(where);
   // The screen and the printer take most statements: there their own calls
   // are made directly. The types are told apart by the address of their
   // type_info (no name comparison); a miss would only take the general path.
   const std::type_info& type = typeid(channel);
   if (&type == &typeid(Screen)) {
-    writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries);
+    writePlain(static_cast<Screen&>(channel), Screen::kColumns, entries, where);
     return;
   }
   if (&type == &typeid(PrinterChannel)) {
-    writePlain(static_cast<PrinterChannel&>(channel), PrinterChannel::kColumns, entries);
+    writePlain(static_cast<PrinterChannel&>(channel), PrinterChannel::kColumns, entries,
+               where);
     return;
   }
-  writePlain(channel, channel.lineWidth().value_or(0), entries);
+  writePlain(channel, channel.lineWidth().value_or(0), entries, where);
 }
 
 void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,20 +93,23 @@ class FilledStrings {
 
 bool flagOf(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
+// A move along one line, kept for the places 0 to count - 1; none where the
+// terminal lacks it.
+std::function<std::string(int)> singleMove(const char* name, int count) {
+  const char* text = capability(name);
+  if (text == nullptr) return {};
+  auto filled = std::make_shared<FilledStrings>(text, 1, count);
+  return [filled](int to) { return filled->at(0, to); };
+}
+
 }  // namespace
 
 FrameStrings terminal_internal::frameStringsOfTerminal() {
   FrameStrings strings;
   auto address = std::make_shared<FilledStrings>(capability("cup"), kScreenRows, kScreenColumns);
   strings.moveTo = [address](int row, int column) { return address->at(row, column); };
-  if (const char* column = capability("hpa")) {
-    auto filled = std::make_shared<FilledStrings>(column, 1, kScreenColumns);
-    strings.toColumn = [filled](int to) { return filled->at(0, to); };
-  }
-  if (const char* row = capability("vpa")) {
-    auto filled = std::make_shared<FilledStrings>(row, 1, kScreenRows);
-    strings.toRow = [filled](int to) { return filled->at(0, to); };
-  }
+  strings.toColumn = singleMove("hpa", kScreenColumns);
+  strings.toRow = singleMove("vpa", kScreenRows);
   strings.clearScreen = stringOf("clear");
   strings.clearLineEnd = stringOf("el");
   strings.clearScreenEnd = stringOf("ed");

@@ -339,6 +339,53 @@ void placeLoadedRecords(RecordTables& tables, std::vector<Record> records) {
   tables.recordCount = row - 1;
 }
 
+namespace {
+
+// The rows of the entry table that a load writes over, put back when it fails
+// part-way (or holds more records than the tables): the rows up to the record
+// count from the sorted table, which holds the same records whenever the menu
+// shows and so whenever a load begins; the others, and all of them while
+// records are being added, from the copies taken as each row is reached.
+// Putting back allocates nothing: each row held those texts before.
+class EntryRowsKept {
+ public:
+  explicit EntryRowsKept(Program& program)
+      : tables_(program.tables),
+        likeSorted_(program.addingRecords ? 0 : program.tables.recordCount) {}
+  EntryRowsKept(const EntryRowsKept&) = delete;
+  EntryRowsKept& operator=(const EntryRowsKept&) = delete;
+  ~EntryRowsKept() {
+    if (kept_) return;
+    for (int row = 1; row <= std::min(reached_, likeSorted_); ++row)
+      tables_.entryTable[row] = tables_.sortedTable[row];
+    for (std::size_t i = 0; i < others_.size(); ++i)
+      tables_.entryTable[likeSorted_ + 1 + static_cast<int>(i)] = std::move(others_[i]);
+  }
+
+  // The next row, to be written over.
+  Record& nextRow() {
+    const int row = reached_ + 1;
+    if (row > likeSorted_) {
+      if (others_.empty()) others_.reserve(static_cast<std::size_t>(kTableRows - likeSorted_));
+      others_.push_back(std::move(tables_.entryTable[row]));
+    }
+    reached_ = row;
+    return tables_.entryTable[row];
+  }
+  int rowsReached() const { return reached_; }
+  // The load succeeded: the rows stay as written.
+  void keep() { kept_ = true; }
+
+ private:
+  RecordTables& tables_;
+  int likeSorted_;  // rows 1..likeSorted_ are the sorted table's
+  int reached_ = 0;
+  std::vector<Record> others_;  // rows likeSorted_+1.. as they were
+  bool kept_ = false;
+};
+
+}  // namespace
+
 void loadRecords(Program& program) {
   const auto file = diskFileOf(program.dataPath);
   if (!file) reportFailure(FailureCode::BadFileNumber);
@@ -347,23 +394,35 @@ void loadRecords(Program& program) {
   if (const auto status = program.disk.loadFile(file->drive, file->name, opened, held);
       status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
-  // Every record of the file is read before any row of the tables changes: a
-  // file that fails part-way, or holds more records than the tables, leaves them
-  // as they were. The screen shows "PLEASE WAIT" for each record as it is read.
-  DataFileReader reader(*opened);
-  bool waitShown = false;
-  std::vector<Record> records = readRecords(reader, [&program, &waitShown] {
-    // Every record leaves the same wait screen: it is written once, and shown
-    // as often as the output allows.
-    if (!waitShown) showWaitScreen(program.console);
-    waitShown = true;
-    program.console.outputProgress();
-  });
+  // Each record is read straight into its row of the entry table, which
+  // nothing else looks at meanwhile (a rescue takes the sorted table); a file
+  // that fails part-way, or holds more records than the tables, leaves every
+  // table as it was. The screen shows "PLEASE WAIT" for each record as it is
+  // read: the same screen each time, so it is written once and shown as often
+  // as the output allows.
+  RecordTables& tables = program.tables;
+  EntryRowsKept rows(program);
+  {
+    DataFileReader reader(*opened);
+    while (!reader.atEndOfData()) {
+      if (rows.rowsReached() == kTableRows) reportFailure(FailureCode::TooManyRecords);
+      reader.readRecordInto(rows.nextRow());
+      if (rows.rowsReached() == 1) showWaitScreen(program.console);
+      program.console.outputProgress();
+    }
+  }
   if (const auto status = opened->finish(); status != host::DiskStatus::Ok)
     reportFailure(failureCodeOf(status));
-  opened.reset();  // closed before the tables change
+  opened.reset();  // closed before the other tables change
 
-  placeLoadedRecords(program.tables, std::move(records));
+  const int count = rows.rowsReached();
+  for (int row = 1; row <= count; ++row) {
+    tables.sortedTable[row] = tables.entryTable[row];
+    tables.hitCount = row;
+    tables.resultTable[tables.hitCount] = tables.sortedTable[row];
+  }
+  tables.recordCount = count;
+  rows.keep();
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;
   program.heldFile = std::move(held);

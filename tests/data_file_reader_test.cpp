@@ -338,6 +338,36 @@ TEST(LoadRecords, AFileThatFailsLeavesTheTablesAsTheyWere) {
   }
 }
 
+// The rows past the count keep their leftovers, which need not be those of the
+// sorted table; while records are being added the entry table's rows are its
+// own too. A load that fails leaves every row of every table as it was.
+TEST(LoadRecords, AFileThatFailsLeavesEveryRowAsItWas) {
+  std::string cutShort = numberedFile(7);
+  cutShort.resize(cutShort.find("\"W-7\"") + 20);
+  for (const bool adding : {false, true}) {
+    SCOPED_TRACE(adding ? "while adding" : "at the menu");
+    TestProgram test;
+    RecordTables& tables = test.program.tables;
+    for (int row = 1; row <= 9; ++row) {
+      tables.sortedTable[row] = numberedRecord(10 + row);
+      tables.entryTable[row] = numberedRecord(row <= 3 && !adding ? 10 + row : 30 + row);
+      tables.resultTable[row] = numberedRecord(50 + row);
+    }
+    tables.recordCount = 3;
+    tables.hitCount = 2;
+    test.program.addingRecords = adding;
+    const RecordTables before = tables;
+    ASSERT_EQ(load(test, cutShort).ending, Ending::Failure);
+    for (int row = 0; row <= kTableRows; ++row) {
+      EXPECT_EQ(tables.entryTable[row], before.entryTable[row]) << "entry row " << row;
+      EXPECT_EQ(tables.sortedTable[row], before.sortedTable[row]) << "sorted row " << row;
+      EXPECT_EQ(tables.resultTable[row], before.resultTable[row]) << "result row " << row;
+    }
+    EXPECT_EQ(tables.recordCount, 3);
+    EXPECT_EQ(tables.hitCount, 2);
+  }
+}
+
 TEST(LoadRecords, ANumberBeyondTheRangeIsOverflow) {
   TestProgram test;
   EXPECT_EQ(load(test, readFixture("number_overflow.oac")).failure, FailureCode::Overflow);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cp437.h"
+#include "tests/support/screen_cells.h"
 #include "tests/support/terminal_emulator.h"
 
 namespace host {
@@ -73,19 +74,8 @@ GlyphBytes utf8Glyphs() {
   return glyphs;
 }
 
-ScreenCells blankCells() {
-  ScreenCells cells;
-  for (auto& row : cells) row.fill(' ');
-  return cells;
-}
-
-ScreenCells withText(std::vector<std::pair<int, std::string>> lines) {
-  ScreenCells cells = blankCells();
-  for (const auto& [row, text] : lines)
-    for (std::size_t i = 0; i < text.size(); ++i)
-      cells[row - 1][i] = static_cast<std::uint8_t>(text[i]);
-  return cells;
-}
+using oac::testing::blankCells;
+using oac::testing::withText;
 
 std::u32string shownRow(const std::array<std::uint8_t, kScreenColumns>& codes, int columns) {
   std::u32string row;

@@ -10,23 +10,13 @@
 #include <vector>
 
 #include "host/terminal_input.h"
+#include "tests/support/screen_cells.h"
 
 namespace host {
 namespace {
 
-ScreenCells blankCells() {
-  ScreenCells cells;
-  for (auto& row : cells) row.fill(' ');
-  return cells;
-}
-
-ScreenCells withText(std::vector<std::pair<int, std::string>> lines) {
-  ScreenCells cells = blankCells();
-  for (const auto& [row, text] : lines)
-    for (std::size_t i = 0; i < text.size(); ++i)
-      cells[row - 1][i] = static_cast<std::uint8_t>(text[i]);
-  return cells;
-}
+using oac::testing::blankCells;
+using oac::testing::withText;
 
 TEST(TerminalLayout, TheCursorGoesWhereTheScreenWantsItWithinTheTerminal) {
   struct Case {
