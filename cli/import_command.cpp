@@ -67,7 +67,8 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   auto table = std::make_unique<oac::RecordTable>();
   int row = 0;
   for (const oac::Record& record : result.records) (*table)[++row] = record;
-  if (const auto status = disk.replaceFile('@', *name, oac::dataFileBytes(*table, row));
+  oac::DataFileSource bytes(*table, row);
+  if (const auto status = disk.replaceFile('@', *name, bytes);
       status != host::DiskStatus::Ok) {
     output.err = "oac: " + target.string() + ": " + diskMessage(status) + "\n";
     return kExitDataProblem;

@@ -14,8 +14,10 @@ class MemoryDisk : public host::Disk {
     bytes = bytes_;
     return host::DiskStatus::Ok;
   }
-  host::DiskStatus replaceFile(char, const host::DosName&, std::string_view bytes) override {
-    bytes_ = bytes;
+  using host::Disk::replaceFile;
+  // The pieces gathered into the one file.
+  host::DiskStatus replaceFile(char, const host::DosName&, host::ByteSource& bytes) override {
+    bytes_ = host::allBytesOf(bytes);
     return host::DiskStatus::Ok;
   }
   host::DiskStatus findFiles(char, const host::DosName&,

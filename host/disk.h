@@ -1,6 +1,6 @@
 #pragma once
-// The drive-letter disk: whole-file reads, crash-safe whole-file replacement,
-// and a directory search. Names arrive already turned into their eight-plus-three
+// The drive-letter disk: whole-file reads, crash-safe whole-file replacement
+// (from bytes given a piece at a time), and a directory search. Names arrive already turned into their eight-plus-three
 // form; the disk maps them onto host files.
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/byte_source.h"
 #include "host/crash_rescue.h"
 
 namespace host {
@@ -96,8 +97,14 @@ class Disk {
     if (status == DiskStatus::Ok) reader = std::make_unique<BytesReader>(std::move(bytes));
     return status;
   }
-  // Replaces the file's whole content; on any failure the old content stays.
-  virtual DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) = 0;
+  // Replaces the file's whole content with the source's pieces, taken one
+  // after the other; on any failure the old content stays.
+  virtual DiskStatus replaceFile(char drive, const DosName& file, ByteSource& bytes) = 0;
+  // The same from bytes already whole in memory.
+  DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) {
+    WholeBytes whole(bytes);
+    return replaceFile(drive, file, whole);
+  }
   // Opens the file for reading in blocks as openFile does and, where the disk
   // can, holds it for its save (held stays empty otherwise). The hold is
   // complete once the reader is finished (FileReader::finish); the reader may
@@ -111,9 +118,9 @@ class Disk {
   // there is not the one last loaded or saved, someone else's version is kept
   // aside first (never over a file) and the report says so. With nothing held,
   // or a hold of another file, it is replaceFile. A successful save holds the
-  // file just written.
-  virtual DiskStatus saveFile(HeldFile* held, char drive, const DosName& file,
-                              std::string_view bytes, SaveReport& report) {
+  // file just written. The new content is the source's pieces.
+  virtual DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, ByteSource& bytes,
+                              SaveReport& report) {
     (void)held;
     report = {};
     return replaceFile(drive, file, bytes);

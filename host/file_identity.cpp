@@ -73,12 +73,16 @@ std::uint64_t hashOfBytes(std::string_view bytes) {
 }
 
 FileIdentity identityOf(const struct stat& status, std::string_view bytes) {
+  return identityWithHash(status, hashOfBytes(bytes));
+}
+
+FileIdentity identityWithHash(const struct stat& status, std::uint64_t hash) {
   FileIdentity identity;
   identity.device = status.st_dev;
   identity.inode = status.st_ino;
   identity.size = status.st_size;
   identity.modifiedNs = nanoseconds(status.st_mtim);
-  identity.hash = hashOfBytes(bytes);
+  identity.hash = hash;
   return identity;
 }
 

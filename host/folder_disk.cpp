@@ -294,6 +294,14 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
+bool writePieces(int fd, ByteSource& bytes, ByteHash* hash, int& error) {
+  for (std::string_view piece = bytes.nextPiece(); !piece.empty(); piece = bytes.nextPiece()) {
+    if (!writeAll(fd, piece, error)) return false;
+    if (hash != nullptr) hash->add(piece);
+  }
+  return true;
+}
+
 // The temporary file of a save: a leading dot and no ".OAC" at the end, so that
 // it can never be taken for a data file.
 fs::path temporaryName(const fs::path& folder, std::mt19937& random) {
@@ -437,7 +445,7 @@ DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& by
 // The new content goes to a temporary file beside the old one, reaches the disk,
 // and only then takes the old file's place; a failure on the way leaves the old
 // file as it was and removes the temporary one.
-DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_view bytes) {
+DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, ByteSource& bytes) {
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
@@ -496,7 +504,7 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, std::string_
     ::fchmod(output.get(), newFileMode());
   }
   int error = 0;
-  if (!writeAll(output.get(), bytes, error)) return fail(error);
+  if (!writePieces(output.get(), bytes, nullptr, error)) return fail(error);
   if (sys::fsync(output.get()) != 0) return fail(errno);
   if (output.release() != 0) return fail(errno);
   if (sys::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);

@@ -20,13 +20,14 @@ class FolderDisk : public Disk {
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
   DiskStatus openFile(char drive, const DosName& file,
                       std::unique_ptr<FileReader>& reader) override;
-  DiskStatus replaceFile(char drive, const DosName& file, std::string_view bytes) override;
+  using Disk::replaceFile;
+  DiskStatus replaceFile(char drive, const DosName& file, ByteSource& bytes) override;
   // The held file: the folder found at the load stays open and the save works
   // only there, under the name the file had; a shared lock is held on the file
   // between load and save, an exclusive one while it is saved.
   DiskStatus loadFile(char drive, const DosName& file, std::unique_ptr<FileReader>& reader,
                       std::unique_ptr<HeldFile>& held) override;
-  DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, std::string_view bytes,
+  DiskStatus saveFile(HeldFile* held, char drive, const DosName& file, ByteSource& bytes,
                       SaveReport& report) override;
   DiskStatus findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) override;
   // Beside the data file first, then in each fallback folder in turn (made

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/byte_source.h"
 #include "host/disk.h"
+#include "host/file_identity.h"
 #include "host/system_calls.h"
 
 namespace host::folder_files {
@@ -67,6 +69,10 @@ DiskStatus readSome(int fd, char* buffer, std::size_t size, std::size_t& got);
 // The whole content of an open file, from where it stands to its end.
 DiskStatus readAll(int fd, std::string& bytes);
 bool writeAll(int fd, std::string_view bytes, int& error);
+// Every piece of the source written in turn, each as writeAll writes it; the
+// pieces go into the hash too, where one is given. False, with the error, at
+// the first piece that cannot be written: the rest is not taken.
+bool writePieces(int fd, ByteSource& bytes, ByteHash* hash, int& error);
 
 // A new temporary file name of a save in the folder; the random part comes
 // from the disk's own generator, seeded once.

@@ -254,7 +254,7 @@ DiskStatus FolderDisk::loadFile(char drive, const DosName& file,
 // and the name given to the new file. A failure on the way leaves the old file
 // as it was and removes the temporary one.
 DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
-                                std::string_view bytes, SaveReport& report) {
+                                ByteSource& bytes, SaveReport& report) {
   report = {};
   auto* h = dynamic_cast<HeldFolderFile*>(held);
   if (h == nullptr || h->drive != drive || !(h->name == file))
@@ -303,8 +303,11 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   };
   sys::flock(output.get(), LOCK_EX | LOCK_NB);  // nobody else can know the file yet
 
+  // The hash of the new file's identity is made from the pieces as they are
+  // written; it is the same as the hash of the whole.
   int error = 0;
-  if (!folder_files::writeAll(output.get(), bytes, error)) return fail(error);
+  ByteHash hash;
+  if (!folder_files::writePieces(output.get(), bytes, &hash, error)) return fail(error);
   // What the new file is once written: its identity from now on (neither the
   // owner and mode set below nor the rename change it), and the owner and mode
   // it was given, changed only where they are not the loaded file's.
@@ -342,7 +345,7 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
   // From now on the file just written is held, with the shared lock; letting
   // the old descriptor go releases the lock on the file it replaced.
   sys::flock(output.get(), LOCK_SH | LOCK_NB);
-  h->identity = identityOf(written, bytes);
+  h->identity = identityWithHash(written, hash.value());
   h->file = std::move(output);
   if (nameChanged) {
     h->link.reset();

@@ -72,26 +72,48 @@ void writeRecordLines(FileChannel& channel, const Record& record) {
   writeRecordItems(out, record);
 }
 
+DataFileSource::DataFileSource(const RecordTable& table, int rows)
+    : table_(table), lastRow_(std::min(rows, kTableRows)) {}
+
+std::string_view DataFileSource::nextPiece() {
+  if (ended_) return {};
+  if (buffer_.empty()) buffer_.resize(kPieceSize);
+  std::size_t used = 0;
+  for (; nextRow_ <= lastRow_; ++nextRow_) {
+    const Record& record = table_[nextRow_];
+    const std::size_t room = roomFor(record);
+    if (used > 0 && used + room > kPieceSize) break;
+    // A record larger than a piece is a piece of its own.
+    if (used + room > buffer_.size()) buffer_.resize(used + room);
+    FileBytesWriter out(buffer_.data() + used);
+    writeRecordItems(out, record);
+    used = static_cast<std::size_t>(out.next() - buffer_.data());
+  }
+  // After the last record, the end-of-file byte and the zero filler up to the
+  // end of its block, in this piece where they fit, else in one of their own.
+  constexpr std::size_t kEndRoom = 1 + kBlockSize;
+  if (nextRow_ > lastRow_ && (used == 0 || used + kEndRoom <= kPieceSize)) {
+    buffer_[used++] = kEndOfFile;
+    const std::size_t length = given_ + used;
+    const std::size_t filler = (length + kBlockSize - 1) / kBlockSize * kBlockSize - length;
+    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(used), filler, '\0');
+    used += filler;
+    ended_ = true;
+  }
+  given_ += used;
+  return std::string_view(buffer_.data(), used);
+}
+
 std::string dataFileBytes(const RecordTable& table, int rows) {
-  const int last = std::min(rows, kTableRows);
-  // The records, the end-of-file byte and the zero filler up to the end of the
-  // last block, which the zeros of the room made provide.
-  std::size_t room = 1 + kBlockSize;
-  for (int row = 1; row <= last; ++row) room += roomFor(table[row]);
-  std::string bytes(room, '\0');
-  FileBytesWriter out(bytes.data());
-  for (int row = 1; row <= last; ++row) writeRecordItems(out, table[row]);
-  out.put(kEndOfFile);
-  const auto used = static_cast<std::size_t>(out.next() - bytes.data());
-  bytes.resize((used + kBlockSize - 1) / kBlockSize * kBlockSize);
-  return bytes;
+  DataFileSource source(table, rows);
+  return host::allBytesOf(source);
 }
 
 void saveRecords(Program& program) {
   program.console.clearScreen();
   const auto file = diskFileOf(program.dataPath);
   if (!file) reportFailure(FailureCode::BadFileNumber);
-  const std::string bytes = dataFileBytes(program.tables.sortedTable, program.tables.recordCount);
+  DataFileSource bytes(program.tables.sortedTable, program.tables.recordCount);
 
   // The old file stays as it was until the new content is safely on the disk;
   // a version that someone else saved meanwhile is kept beside it.

@@ -79,7 +79,7 @@ class ServingDisk : public host::Disk {
     ADD_FAILURE() << "the whole file was asked for";
     return host::DiskStatus::MediaError;
   }
-  host::DiskStatus replaceFile(char, const host::DosName&, std::string_view) override {
+  host::DiskStatus replaceFile(char, const host::DosName&, host::ByteSource&) override {
     return host::DiskStatus::MediaError;
   }
   host::DiskStatus findFiles(char, const host::DosName&, std::vector<host::DosName>&) override {

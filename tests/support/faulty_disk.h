@@ -15,8 +15,9 @@ class FaultyDisk : public host::Disk {
   host::DiskStatus readFile(char drive, const host::DosName& file, std::string& bytes) override {
     return readFailure ? *readFailure : disk_.readFile(drive, file, bytes);
   }
+  using host::Disk::replaceFile;
   host::DiskStatus replaceFile(char drive, const host::DosName& file,
-                               std::string_view bytes) override {
+                               host::ByteSource& bytes) override {
     return replaceFailure ? *replaceFailure : disk_.replaceFile(drive, file, bytes);
   }
   host::DiskStatus loadFile(char drive, const host::DosName& file,
@@ -29,7 +30,7 @@ class FaultyDisk : public host::Disk {
     return disk_.loadFile(drive, file, reader, held);
   }
   host::DiskStatus saveFile(host::HeldFile* held, char drive, const host::DosName& file,
-                            std::string_view bytes, host::SaveReport& report) override {
+                            host::ByteSource& bytes, host::SaveReport& report) override {
     report = {};
     return replaceFailure ? *replaceFailure : disk_.saveFile(held, drive, file, bytes, report);
   }
