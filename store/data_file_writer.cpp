@@ -77,17 +77,17 @@ DataFileSource::DataFileSource(const RecordTable& table, int rows)
 
 std::string_view DataFileSource::nextPiece() {
   if (ended_) return {};
-  if (buffer_.empty()) buffer_.resize(kPieceSize);
+  if (!buffer_) grow(kPieceSize, 0);
   std::size_t used = 0;
   for (; nextRow_ <= lastRow_; ++nextRow_) {
     const Record& record = table_[nextRow_];
     const std::size_t room = roomFor(record);
     if (used > 0 && used + room > kPieceSize) break;
     // A record larger than a piece is a piece of its own.
-    if (used + room > buffer_.size()) buffer_.resize(used + room);
-    FileBytesWriter out(buffer_.data() + used);
+    if (used + room > bufferSize_) grow(used + room, used);
+    FileBytesWriter out(buffer_.get() + used);
     writeRecordItems(out, record);
-    used = static_cast<std::size_t>(out.next() - buffer_.data());
+    used = static_cast<std::size_t>(out.next() - buffer_.get());
   }
   // After the last record, the end-of-file byte and the zero filler up to the
   // end of its block, in this piece where they fit, else in one of their own.
@@ -96,12 +96,20 @@ std::string_view DataFileSource::nextPiece() {
     buffer_[used++] = kEndOfFile;
     const std::size_t length = given_ + used;
     const std::size_t filler = (length + kBlockSize - 1) / kBlockSize * kBlockSize - length;
-    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(used), filler, '\0');
+    std::fill_n(buffer_.get() + used, filler, '\0');
     used += filler;
     ended_ = true;
   }
   given_ += used;
-  return std::string_view(buffer_.data(), used);
+  return std::string_view(buffer_.get(), used);
+}
+
+// Room for size bytes, the first kept of them kept.
+void DataFileSource::grow(std::size_t size, std::size_t kept) {
+  auto larger = std::make_unique_for_overwrite<char[]>(size);
+  if (kept > 0) std::memcpy(larger.get(), buffer_.get(), kept);
+  buffer_ = std::move(larger);
+  bufferSize_ = size;
 }
 
 std::string dataFileBytes(const RecordTable& table, int rows) {

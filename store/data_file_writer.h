@@ -2,6 +2,7 @@
 // Saving: the records as the data file holds them, written in place of the old file.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,12 +29,17 @@ class DataFileSource : public host::ByteSource {
   std::string_view nextPiece() override;
 
  private:
+  void grow(std::size_t size, std::size_t kept);
+
   const RecordTable& table_;
   int nextRow_ = 1;
   int lastRow_;
   bool ended_ = false;         // the end-of-file byte and the filler are given
   std::size_t given_ = 0;      // bytes in the pieces before this one
-  std::string buffer_;
+  // Made at the first piece and never filled beforehand: each piece writes
+  // every byte it gives.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t bufferSize_ = 0;
 };
 
 // Rewrites dataPath from sortedTable rows 1..recordCount.
