@@ -168,19 +168,6 @@ void writePlain(Channel& channel, int width, std::initializer_list<PrintEntry> e
   if (endsItsLine(entries)) line.lineEnd();
 }
 
-struct QuotedWriter {
-  FileChannel& channel;
-  void operator()(std::string_view text) const {
-    // Nothing inside is escaped: a double quote in the text goes out as it is.
-    channel.writeChar('"');
-    channel.writeText(text);
-    channel.writeChar('"');
-  }
-  void operator()(Single number) const { channel.writeText(numberFileText(number)); }
-  void operator()(TabTo) const {}
-  void operator()(char) const { channel.writeChar(','); }
-};
-
 }  // namespace
 
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
@@ -199,12 +186,6 @@ void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> en
     return;
   }
   writePlain(channel, channel.lineWidth().value_or(0), entries, where);
-}
-
-void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries) {
-  const QuotedWriter writer{channel};
-  for (const PrintEntry& entry : entries) std::visit(writer, entry.value());
-  if (endsItsLine(entries)) channel.lineEnd();
 }
 
 }  // namespace oac

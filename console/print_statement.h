@@ -8,11 +8,11 @@
 //   printStatement(screen, {""});   // an empty line
 
 #include <initializer_list>
-#include "console/call_site.h"
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "console/call_site.h"
 #include "console/file_channel.h"
 #include "console/output_channel.h"
 #include "console/single.h"
@@ -44,10 +44,6 @@ class PrintEntry {
 // statement in a printer failure's address.
 void printStatement(OutputChannel& channel, std::initializer_list<PrintEntry> entries,
                     CallSite where = CallSite::current());
-
-// The quoted-items form of the data file: texts in double quotes, numbers in
-// their file form, ',' after an item with ';', CR LF at the end.
-void printQuotedItems(FileChannel& channel, std::initializer_list<PrintEntry> entries);
 
 // The 14-column zones that ',' moves to.
 inline constexpr int kPrintZoneWidth = 14;

@@ -191,15 +191,6 @@ TEST(PrintStatementTest, ScreenAndPrinterKeepTheirOwnColumns) {
   EXPECT_EQ(port.bytes, "PRINTER LINE\r\nAB");
 }
 
-TEST(PrintStatementTest, QuotedItemsForTheDataFile) {
-  FileChannel file;
-  printQuotedItems(file, {"A,B", ';', "A\"B", ';', Single::fromInt(0), ';', Single::fromInt(-3),
-                          ';', Single::nearest(12.5)});
-  printQuotedItems(file, {""});
-  EXPECT_EQ(file.bytes(), "\"A,B\",\"A\"B\",0,-3,12.5\r\n\"\"\r\n");
-  EXPECT_EQ(file.column(), 1);
-}
-
 TEST(PrintStatementTest, TheFileHasNoLineWidth) {
   FileChannel file;
   std::string longText(300, 'F');
