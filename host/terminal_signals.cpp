@@ -185,9 +185,8 @@ void Terminal::suspend() {
   output_.giveBack();
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
-  // Continued.
+  // Continued: the modes are set again as after any continue.
   handle(SIGTSTP, onSuspend);
-  reset_prog_mode();
   output_.forgetCursor();
   continued = 1;
 }
