@@ -59,6 +59,8 @@ constexpr LookAlike kLookAlikes[] = {
 char32_t cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
+  // Printable ASCII is its own code; only the rest needs the table.
+  if (character >= 0x20 && character <= 0x7E) return static_cast<std::uint8_t>(character);
   for (int code = 0; code < 256; ++code)
     if (kGlyphs[code] == character) return static_cast<std::uint8_t>(code);
   for (const LookAlike& alike : kLookAlikes)
