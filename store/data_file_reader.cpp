@@ -312,8 +312,7 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
   return record;
 }
 
-std::vector<Record> readRecords(DataFileReader& reader,
-                                const std::function<void()>& afterEachRecord) {
+std::vector<Record> readRecords(DataFileReader& reader) {
   // Room for a full table at once: the records are never moved while read.
   std::vector<Record> records;
   records.reserve(static_cast<std::size_t>(kTableRows));
@@ -322,7 +321,6 @@ std::vector<Record> readRecords(DataFileReader& reader,
       reportFailure(FailureCode::TooManyRecords);
     // Read in its place: a record that fails part-way goes with the whole load.
     reader.readRecordInto(records.emplace_back());
-    if (afterEachRecord) afterEachRecord();
   }
   return records;
 }
