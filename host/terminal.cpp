@@ -168,7 +168,6 @@ std::optional<std::string> notATerminal() {
 
 Terminal::Terminal() {
   chooseLocale();
-  output_.chooseGlyphs();
 
   keepShellModes();
   // A type the terminal database lacks: the closest one it holds.
