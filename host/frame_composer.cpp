@@ -13,10 +13,8 @@ constexpr int kLongestRewrite = 3;
 // The farthest the cursor goes by single steps to the left.
 constexpr int kMostSteps = 4;
 
-bool isBlank(std::uint8_t code) { return code == ' ' || code == 0; }
-
 bool isBlankRow(const std::array<std::uint8_t, kScreenColumns>& row) {
-  return std::all_of(row.begin(), row.end(), isBlank);
+  return std::all_of(row.begin(), row.end(), showsBlank);
 }
 
 }  // namespace
@@ -101,7 +99,7 @@ void FrameComposer::composeRow(int row, const std::array<std::uint8_t, kScreenCo
   const auto& shown = shown_[row];
   auto changed = [&](int column) { return everyCell || shown[column] != wanted[column]; };
   int lastText = kScreenColumns - 1;
-  while (lastText >= 0 && isBlank(wanted[lastText])) --lastText;
+  while (lastText >= 0 && showsBlank(wanted[lastText])) --lastText;
   const int blankFrom = lastText + 1;
   for (int column = 0; column < kScreenColumns;) {
     if (!changed(column)) {

@@ -21,7 +21,7 @@ int rowBelowText(const ScreenCells& cells, CursorState cursor) {
   int below = cursor.column > 1 ? cursor.row + 1 : cursor.row;
   for (int row = kScreenRows; row >= 1; --row) {
     const auto& line = cells[row - 1];
-    if (std::any_of(line.begin(), line.end(), [](std::uint8_t c) { return c != ' ' && c != 0; })) {
+    if (!std::all_of(line.begin(), line.end(), showsBlank)) {
       below = std::max(below, row + 1);
       break;
     }

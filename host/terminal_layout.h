@@ -3,6 +3,7 @@
 // enough, where the cursor goes, and the row where the shell goes on after the
 // end. The bytes of each frame are the frame composer's.
 
+#include <cstdint>
 #include <string_view>
 
 #include "host/display.h"
@@ -15,6 +16,9 @@ inline constexpr int kLeastColumns = kScreenColumns;
 inline constexpr std::string_view kTooSmallNote = "oac needs a terminal of at least 80x24";
 
 bool tooSmallForScreen(int lines, int columns);
+
+// A cell the terminal shows blank: a blank, or code 0.
+inline bool showsBlank(std::uint8_t code) { return code == ' ' || code == 0; }
 
 // Where the terminal's cursor goes (from 0) and how it shows: curs_set's
 // value, 0 hidden, 1 normal, 2 very visible (a block where the terminal cannot

@@ -29,6 +29,27 @@ namespace {
 // Long output is shown at most this often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
 
+// The glyph of each character code in the locale now chosen; '?' where the
+// terminal cannot show it in one column.
+GlyphBytes glyphsOfLocale() {
+  GlyphBytes glyphs;
+  for (int code = 0; code < 256; ++code) {
+    wchar_t glyph =
+        code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    std::size_t size = std::wcrtomb(bytes, glyph, &state);
+    if (size == static_cast<std::size_t>(-1) || size > sizeof(Glyph::bytes) || wcwidth(glyph) != 1) {
+      bytes[0] = '?';
+      size = 1;
+    }
+    Glyph& cell = glyphs[static_cast<std::size_t>(code)];
+    std::copy(bytes, bytes + size, cell.bytes);
+    cell.size = static_cast<std::uint8_t>(size);
+  }
+  return glyphs;
+}
+
 }  // namespace
 
 void terminal_internal::writeAll(std::string_view bytes) {
@@ -44,26 +65,9 @@ void terminal_internal::writeAll(std::string_view bytes) {
 TerminalOutput::TerminalOutput() = default;
 TerminalOutput::~TerminalOutput() = default;
 
-void TerminalOutput::chooseGlyphs() {
-  for (int code = 0; code < 256; ++code) {
-    wchar_t glyph =
-        code == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(code)));
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    std::size_t size = std::wcrtomb(bytes, glyph, &state);
-    if (size == static_cast<std::size_t>(-1) || size > sizeof(Glyph::bytes) || wcwidth(glyph) != 1) {
-      bytes[0] = '?';
-      size = 1;
-    }
-    Glyph& cell = glyphs_[static_cast<std::size_t>(code)];
-    std::copy(bytes, bytes + size, cell.bytes);
-    cell.size = static_cast<std::uint8_t>(size);
-  }
-}
-
 void TerminalOutput::start(CursorStyle cursorStyle) {
   curs_set(0);
-  composer_ = std::make_unique<FrameComposer>(frameStringsOfTerminal(), glyphs_);
+  composer_ = std::make_unique<FrameComposer>(frameStringsOfTerminal(), glyphsOfLocale());
   composer_->knowCursorHidden();
   cursorStyle_ = cursorStyle;
   progressFrom_ = Clock::now();

@@ -21,12 +21,9 @@ class TerminalOutput {
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
-  // The glyph of each character code in the locale now chosen; '?' where the
-  // terminal cannot show it in one column.
-  void chooseGlyphs();
   // Once curses has started: the cursor is hidden; the style says how the
   // terminal is told the cursor's shape. Frames are made of the strings of
-  // the terminal's description.
+  // the terminal's description and the glyphs of the locale now chosen.
   void start(CursorStyle cursorStyle);
 
   void present(const ScreenCells& cells, CursorState cursor);
@@ -60,7 +57,6 @@ class TerminalOutput {
   void composeCursorShape(CursorShape shape);
   int rowBelowShown() const;
 
-  GlyphBytes glyphs_{};
   std::unique_ptr<FrameComposer> composer_;
   std::string frame_;  // the bytes of the frame being made, kept for the next
   CursorStyle cursorStyle_ = CursorStyle::None;

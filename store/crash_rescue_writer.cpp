@@ -57,9 +57,6 @@ class CrashFileWriter {
   bool ok_ = true;
 };
 
-// The lines of the data file writer, item by item into the buffer.
-void writeRecord(CrashFileWriter& out, const Record& record) { writeRecordItems(out, record); }
-
 }  // namespace
 
 void planCrashRescue(Program& program) {
@@ -80,7 +77,7 @@ void writeRescueOnCrash(const Program& program) noexcept {
     return;
   }
   CrashFileWriter out(fd);
-  for (int row = 1; row <= rescued.rows; ++row) writeRecord(out, rescued.table[row]);
+  for (int row = 1; row <= rescued.rows; ++row) writeRecordItems(out, rescued.table[row]);
   const bool written = out.finish();
   if (!host::finishCrashRescue(fd) || !written) {
     host::showCrashNotice("UNSAVED CHANGES COULD NOT BE WRITTEN", "");

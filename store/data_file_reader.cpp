@@ -312,8 +312,7 @@ Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
   return record;
 }
 
-std::vector<Record> readRecords(DataFileReader& reader,
-                                const std::function<void()>& afterEachRecord) {
+std::vector<Record> readRecords(DataFileReader& reader) {
   // Room for a full table at once: the records are never moved while read.
   std::vector<Record> records;
   records.reserve(static_cast<std::size_t>(kTableRows));
@@ -322,21 +321,29 @@ std::vector<Record> readRecords(DataFileReader& reader,
       reportFailure(FailureCode::TooManyRecords);
     // Read in its place: a record that fails part-way goes with the whole load.
     reader.readRecordInto(records.emplace_back());
-    if (afterEachRecord) afterEachRecord();
   }
   return records;
 }
 
-void placeLoadedRecords(RecordTables& tables, std::vector<Record> records) {
-  int row = 1;
-  for (Record& record : records) {
-    tables.entryTable[row] = std::move(record);
+namespace {
+
+// Rows 1..count of the entry table, just loaded, into the sorted and result
+// tables; the record count becomes count.
+void copyLoadedRows(RecordTables& tables, int count) {
+  for (int row = 1; row <= count; ++row) {
     tables.sortedTable[row] = tables.entryTable[row];
     tables.hitCount = row;
     tables.resultTable[tables.hitCount] = tables.sortedTable[row];
-    ++row;
   }
-  tables.recordCount = row - 1;
+  tables.recordCount = count;
+}
+
+}  // namespace
+
+void placeLoadedRecords(RecordTables& tables, std::vector<Record> records) {
+  int row = 0;
+  for (Record& record : records) tables.entryTable[++row] = std::move(record);
+  copyLoadedRows(tables, row);
 }
 
 namespace {
@@ -400,7 +407,6 @@ void loadRecords(Program& program) {
   // table as it was. The screen shows "PLEASE WAIT" for each record as it is
   // read: the same screen each time, so it is written once and shown as often
   // as the output allows.
-  RecordTables& tables = program.tables;
   EntryRowsKept rows(program);
   {
     DataFileReader reader(*opened);
@@ -415,13 +421,7 @@ void loadRecords(Program& program) {
     reportFailure(failureCodeOf(status));
   opened.reset();  // closed before the other tables change
 
-  const int count = rows.rowsReached();
-  for (int row = 1; row <= count; ++row) {
-    tables.sortedTable[row] = tables.entryTable[row];
-    tables.hitCount = row;
-    tables.resultTable[tables.hitCount] = tables.sortedTable[row];
-  }
-  tables.recordCount = count;
+  copyLoadedRows(program.tables, rows.rowsReached());
   rows.keep();
   program.unsavedChanges = false;
   program.loadedDataPath = program.dataPath;

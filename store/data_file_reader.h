@@ -5,7 +5,6 @@
 // where loading stops is read.
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,10 +114,9 @@ struct NumberItemTexts {
 // The twelve items of the next record, in the order the file holds them.
 Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr);
 
-// Every record up to the end of the data; afterEachRecord runs once per record
-// read. More records than the tables hold is the failure "TOO MANY RECORDS".
-std::vector<Record> readRecords(DataFileReader& reader,
-                                const std::function<void()>& afterEachRecord = {});
+// Every record up to the end of the data. More records than the tables hold is
+// the failure "TOO MANY RECORDS".
+std::vector<Record> readRecords(DataFileReader& reader);
 
 // The records of a load over the tables from row 1: entry, sorted and result
 // tables alike; the rows after the last record keep what they hold. The
