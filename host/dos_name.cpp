@@ -8,14 +8,6 @@ namespace {
 constexpr std::size_t kNamePlaces = 8;
 constexpr std::size_t kAllPlaces = 11;
 
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string capitals(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = capital(c);
-  return result;
-}
-
 std::string withoutTrailingBlanks(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
@@ -40,6 +32,15 @@ bool partMatches(const std::string& name, const std::string& pattern, std::size_
 }
 
 }  // namespace
+
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string capitals(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = capital(c);
+  return result;
+}
+
 
 std::optional<char> driveOfText(std::string_view text) {
   if (text.size() != 1) return std::nullopt;

@@ -10,6 +10,10 @@
 
 namespace host {
 
+// Letters a to z in capitals; every other byte as it is.
+char capital(char c);
+std::string capitals(std::string_view text);
+
 // "A" to "Y" in either case, or "@" for the current drive; the letter comes back
 // in capitals. Anything else (a digit, "Z", two characters, an empty text) names
 // no drive.

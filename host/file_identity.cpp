@@ -72,10 +72,6 @@ std::uint64_t hashOfBytes(std::string_view bytes) {
   return hash.value();
 }
 
-FileIdentity identityOf(const struct stat& status, std::string_view bytes) {
-  return identityWithHash(status, hashOfBytes(bytes));
-}
-
 FileIdentity identityWithHash(const struct stat& status, std::uint64_t hash) {
   FileIdentity identity;
   identity.device = status.st_dev;

@@ -49,9 +49,8 @@ class ByteHash {
 
 std::uint64_t hashOfBytes(std::string_view bytes);
 
-// A regular file's identity from its status and the bytes it held.
-FileIdentity identityOf(const struct stat& status, std::string_view bytes);
-// The same from the hash of those bytes, made as they went by.
+// A regular file's identity from its status and the hash of the bytes it
+// held, made as they went by.
 FileIdentity identityWithHash(const struct stat& status, std::uint64_t hash);
 
 // The very file, untouched: same device, inode, size and modification time.

@@ -31,12 +31,6 @@ namespace folder_files {
 
 namespace fs = std::filesystem;
 
-std::string capitals(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // What a failed write, create, flush or rename means for the program.
 DiskStatus statusOfWriteError(int error) {
   switch (error) {
@@ -377,9 +371,7 @@ FolderDisk::FolderDisk(std::filesystem::path currentFolder,
                        std::map<char, std::filesystem::path> drives)
     : currentFolder_(std::move(currentFolder)), saveNames_(std::random_device()()) {
   for (auto& [letter, folder] : drives) {
-    const char drive =
-        (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
-    drives_[drive] = std::move(folder);
+    drives_[capital(letter)] = std::move(folder);
   }
 }
 
@@ -417,8 +409,8 @@ DiskStatus openToRead(const fs::path& folder, const DosName& file, int& fd) {
     return status;
   if (!path) return DiskStatus::NotFound;
 
-  while ((fd = sys::open(path->c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
-    throwIfStopped();
+  fd = sys::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EINTR) throwIfStopped();  // interrupted only by a stop
   if (fd < 0) return errno == ENOENT ? DiskStatus::NotFound : statusOfReadError(errno);
   return DiskStatus::Ok;
 }
@@ -554,10 +546,10 @@ DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::s
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path path = folder / (attempt == 0 ? base : base + "." + std::to_string(attempt));
-    int fd = -1;
-    while ((fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                           0600)) < 0 &&
-           errno == EINTR) {}
+    // An open that stays interrupted (a stop cut it short, or the rescue
+    // after a stop waited its while) is this folder's failure: the next is tried.
+    const int fd =
+        sys::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return statusOfWriteError(errno);

@@ -188,8 +188,7 @@ class LoadReader : public FileReader {
         return status;
     struct stat status {};
     if (::fstat(held_.file.get(), &status) != 0) return folder_files::statusOfReadError(errno);
-    held_.identity = identityOf(status, "");
-    held_.identity.hash = hash_.value();
+    held_.identity = identityWithHash(status, hash_.value());
     return DiskStatus::Ok;
   }
 
