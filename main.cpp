@@ -81,8 +81,10 @@ void tellTerminalType(const host::Terminal& terminal) {
 struct CrashRescueOf {
   explicit CrashRescueOf(const oac::Program& program) {
     host::setCrashRescueHook(
-        [](void* context) { oac::writeRescueOnCrash(*static_cast<const oac::Program*>(context)); },
-        const_cast<oac::Program*>(&program));
+        [](const void* context) {
+          oac::writeRescueOnCrash(*static_cast<const oac::Program*>(context));
+        },
+        &program);
   }
   ~CrashRescueOf() { host::setCrashRescueHook(nullptr, nullptr); }
   CrashRescueOf(const CrashRescueOf&) = delete;

@@ -1,7 +1,6 @@
 #include "host/cp437.h"
 
 #include <array>
-#include <utility>
 
 #include "host/utf8.h"
 
@@ -60,6 +59,8 @@ constexpr LookAlike kLookAlikes[] = {
 char32_t cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
+  // Printable ASCII is its own code; only the rest needs the table.
+  if (character >= 0x20 && character <= 0x7E) return static_cast<std::uint8_t>(character);
   for (int code = 0; code < 256; ++code)
     if (kGlyphs[code] == character) return static_cast<std::uint8_t>(code);
   for (const LookAlike& alike : kLookAlikes)
@@ -94,14 +95,6 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// One character of well-formed UTF-8 at the start of in: its value and
-// length; nothing otherwise.
-std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view in) {
-  const Utf8Step step = readUtf8(in);
-  if (step.kind != Utf8Step::Kind::Character) return std::nullopt;
-  return std::pair<char32_t, std::size_t>{step.value, step.length};
-}
-
 }  // namespace
 
 std::string cp437ToUtf8(std::string_view codes) {
@@ -117,19 +110,19 @@ Cp437Reading utf8ToCp437(std::string_view utf8) {
   codes.reserve(utf8.size());
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const auto character = utf8Character(utf8.substr(at));
-    if (!character) {
+    const Utf8Step character = readUtf8(utf8.substr(at));
+    if (character.kind != Utf8Step::Kind::Character) {
       reading.badAt = at;
       return reading;
     }
-    const auto code = unicodeToCp437(character->first);
+    const auto code = unicodeToCp437(character.value);
     if (!code) {
       reading.badAt = at;
-      reading.unmapped = character->first;
+      reading.unmapped = character.value;
       return reading;
     }
     codes.push_back(static_cast<char>(*code));
-    at += character->second;
+    at += character.length;
   }
   reading.codes = std::move(codes);
   return reading;

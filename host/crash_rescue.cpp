@@ -13,7 +13,7 @@ namespace {
 
 // The hook the crash handler calls; a handler forces it to be a global.
 CrashRescueHook crashHook = nullptr;
-void* crashContext = nullptr;
+const void* crashContext = nullptr;
 
 // text, then ".n" when n > 0, into out; false when it does not fit.
 bool numberedName(const char* text, int n, char* out, std::size_t room) {
@@ -91,7 +91,7 @@ void showCrashNotice(const char* text, const char* more) {
   writeCrashRescue(STDOUT_FILENO, "\r\n", 2);
 }
 
-void setCrashRescueHook(CrashRescueHook hook, void* context) {
+void setCrashRescueHook(CrashRescueHook hook, const void* context) {
   crashHook = nullptr;
   crashContext = context;
   crashHook = hook;

@@ -33,8 +33,8 @@ void showCrashNotice(const char* text, const char* more);
 
 // What the crash handler calls once the terminal is given back: the rescue of
 // the program's records (context), or nothing. Set once the program is built.
-using CrashRescueHook = void (*)(void* context);
-void setCrashRescueHook(CrashRescueHook hook, void* context);
+using CrashRescueHook = void (*)(const void* context);
+void setCrashRescueHook(CrashRescueHook hook, const void* context);
 // Called by the crash handler.
 void runCrashRescueHook();
 

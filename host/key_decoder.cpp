@@ -422,8 +422,7 @@ std::vector<DecodedKey> KeyDecoder::drain(bool complete) {
     if (step.used == 0) break;
     at += step.used;
     if (step.kind == Step::Kind::Text) keys.push_back(std::move(step.text));
-    if (step.kind == Step::Kind::Named)
-      keys.push_back(scanKey(scanCodeOf(step.named, step.modifiers)));
+    if (step.kind == Step::Kind::Named) keys.push_back(namedKeyText(step.named, step.modifiers));
   }
   held_.erase(0, at);
   return keys;

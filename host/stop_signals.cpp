@@ -68,8 +68,7 @@ void catchStopSignals() {
 }
 
 void releaseStopSignals() {
-  const itimerval off{};
-  if (stopTakenUp) ::setitimer(ITIMER_REAL, &off, nullptr);
+  rescueAfterStopDone();
   forEachStopSignal([](int signal) { ::signal(signal, SIG_DFL); });
   ignoreWriteSignals();
   stopSignal = 0;

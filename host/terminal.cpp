@@ -192,9 +192,9 @@ Terminal::Terminal() {
     screen_ = nullptr;
     throw std::runtime_error(failure);
   }
-  input_.open(wake[0]);
+  input_.open(wake[0], wake[1]);
   input_.useEntryKeys(entryKeysOf(keyStringsOfTerminal()));
-  setWakeWrite(wake[1]);
+  setWakeDescriptor(wake[1]);
 
   // No meta(): the bytes are read as they come, and its "meta on" string would
   // leave the terminal's Alt key setting the eighth bit after the end.
@@ -230,7 +230,7 @@ void Terminal::restore() {
   delscreen(screen_);
   screen_ = nullptr;
   removeHandlers();
-  setWakeWrite(-1);
+  setWakeDescriptor(-1);
   input_.close();
   forgetShellModes();
 }

@@ -35,14 +35,17 @@ std::chrono::milliseconds escapeDelayFrom(const char* text) {
 
 TerminalInput::TerminalInput() : escapeDelay_(escapeDelayFrom(std::getenv("ESCDELAY"))) {}
 
-void TerminalInput::open(int wakeRead) {
+void TerminalInput::open(int wakeRead, int wakeWrite) {
   wakeRead_ = wakeRead;
+  wakeWrite_ = wakeWrite;
   lastByte_ = Clock::now();
 }
 
 void TerminalInput::close() {
-  ::close(wakeRead_);
-  wakeRead_ = -1;
+  for (int* fd : {&wakeRead_, &wakeWrite_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 void TerminalInput::takeKeys(const std::vector<DecodedKey>& keys, bool lineTyped) {

@@ -22,8 +22,9 @@ class TerminalInput {
  public:
   // The delay comes from ESCDELAY.
   TerminalInput();
-  // Reads standard input; wakeRead is the pipe a signal handler writes to.
-  void open(int wakeRead);
+  // Reads standard input; the pipe's two ends are the one the key wait reads
+  // and the one a signal handler writes to. close() closes both.
+  void open(int wakeRead, int wakeWrite);
   void close();
   // The key strings of the terminal's own description, decoded beside the
   // forms the decoder knows of itself.
@@ -53,6 +54,7 @@ class TerminalInput {
   std::chrono::milliseconds escapeDelay_;
   bool gone_ = false;
   int wakeRead_ = -1;
+  int wakeWrite_ = -1;
 };
 
 }  // namespace host

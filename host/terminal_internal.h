@@ -27,10 +27,9 @@ FrameStrings frameStringsOfTerminal();
 // --- The signal handlers and the crash path (terminal_signals.cpp). Their
 // flags live there alone.
 
-// Before the handlers are installed: the modes the shell left, the write end of
-// the pipe that wakes the key wait, and what the crash handler writes.
+// Before the handlers are installed: the modes the shell left, and what the
+// crash handler writes.
 void keepShellModes();
-void setWakeWrite(int fd);
 void prepareCrashRestore(std::string_view cursorReset);
 void installHandlers();
 

@@ -42,19 +42,17 @@ std::size_t rowMoveLengths[kScreenRows] = {};
 volatile sig_atomic_t crashRow = 0;  // the row below the last text, from 0
 volatile sig_atomic_t crashScroll = 0;  // that row lies below the terminal's last
 
-void wake() { wakeKeyWait(); }
-
 void onResize(int) {
   resized = 1;
-  wake();
+  wakeKeyWait();
 }
 void onSuspend(int) {
   suspendAsked = 1;
-  wake();
+  wakeKeyWait();
 }
 void onContinue(int) {
   continued = 1;
-  wake();
+  wakeKeyWait();
 }
 
 // A crash: give the terminal back as well as can be done here, then die of the
@@ -115,8 +113,6 @@ void keepShellModes() {
 }
 
 void forgetShellModes() { haveShellModes = 0; }
-
-void setWakeWrite(int fd) { setWakeDescriptor(fd); }
 
 void prepareCrashRestore(std::string_view cursorReset) {
   crashRestoreLength = 0;
@@ -189,9 +185,8 @@ void Terminal::suspend() {
   output_.giveBack();
   std::signal(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);
-  // Continued.
+  // Continued: the modes are set again as after any continue.
   handle(SIGTSTP, onSuspend);
-  reset_prog_mode();
   output_.forgetCursor();
   continued = 1;
 }
