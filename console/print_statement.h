@@ -13,7 +13,6 @@
 #include <variant>
 
 #include "console/call_site.h"
-#include "console/file_channel.h"
 #include "console/output_channel.h"
 #include "console/single.h"
 

@@ -275,17 +275,6 @@ Single DataFileReader::readNumber() {
   return reading.value;
 }
 
-InputItem DataFileReader::readItem(ItemKind kind) {
-  InputItem item;
-  item.kind = kind;
-  if (kind == ItemKind::Text) {
-    readTextInto(item.text);
-  } else {
-    item.number = readNumber();
-  }
-  return item;
-}
-
 void DataFileReader::readRecordInto(Record& record, NumberItemTexts* numberTexts) {
   const auto text = [this](std::string& into) {
     if (!readSavedText(into)) readTextOfAnyForm(into);

@@ -40,16 +40,11 @@ class DataFileReader {
   // No byte left, or the next one is the end-of-file byte 1Ah. Consumes nothing.
   bool atEndOfData() { return !peek(); }
 
-  // The next item; "Input past end" when the data ends where it should begin,
-  // "Overflow" for a number beyond the range.
-  InputItem readItem(ItemKind kind);
-  // The next text item, straight into text (which it replaces).
+  // The next text item, straight into text (which it replaces); "Input past
+  // end" when the data ends where it should begin.
   void readTextInto(std::string& text);
-  std::string readText() {
-    std::string text;
-    readTextInto(text);
-    return text;
-  }
+  // The next number item; "Input past end" as for a text, "Overflow" for a
+  // number beyond the range.
   Single readNumber();
   // The twelve items of the next record, in the order the file holds them,
   // into a record made beforehand; with numberTexts, the texts its two numbers

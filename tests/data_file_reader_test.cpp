@@ -21,6 +21,24 @@ using testing::numberedRecord;
 using testing::readFixture;
 using testing::TestProgram;
 
+// The next item of the kind asked for, as a prompt's items are made.
+InputItem readItem(DataFileReader& reader, ItemKind kind) {
+  InputItem item;
+  item.kind = kind;
+  if (kind == ItemKind::Text) {
+    reader.readTextInto(item.text);
+  } else {
+    item.number = reader.readNumber();
+  }
+  return item;
+}
+
+std::string readText(DataFileReader& reader) {
+  std::string text;
+  reader.readTextInto(text);
+  return text;
+}
+
 // ---- one item at a time -------------------------------------------------
 
 struct Expected {
@@ -83,7 +101,7 @@ TEST(DataFileReader, ReadsItemsByTheirRules) {
     DataFileReader reader(c.bytes);
     for (std::size_t i = 0; i < c.items.size(); ++i) {
       const Expected& e = c.items[i];
-      const InputItem item = reader.readItem(e.kind);
+      const InputItem item = readItem(reader, e.kind);
       if (e.kind == ItemKind::Text) {
         EXPECT_EQ(item.text, e.text) << c.what << ", item " << i;
       } else {
@@ -133,8 +151,8 @@ TEST(DataFileReader, ItemsReadTheSameWhereverTheReadsEnd) {
       DataFileReader whole(c.bytes);
       for (std::size_t i = 0; i < c.items.size(); ++i) {
         const Expected& e = c.items[i];
-        const InputItem item = chunked.readItem(e.kind);
-        whole.readItem(e.kind);
+        const InputItem item = readItem(chunked, e.kind);
+        readItem(whole, e.kind);
         if (e.kind == ItemKind::Text) {
           EXPECT_EQ(item.text, e.text) << c.what << ", item " << i << ", reads of " << chunk;
         } else {
@@ -152,8 +170,8 @@ TEST(DataFileReader, ItemsReadTheSameWhereverTheReadsEnd) {
 TEST(DataFileReader, TheEndByteEndsTheDataForGood) {
   DataFileReader reader("A,B\x1a" ",C");
   EXPECT_FALSE(reader.atEndOfData());
-  EXPECT_EQ(reader.readText(), "A");
-  EXPECT_EQ(reader.readText(), "B");
+  EXPECT_EQ(readText(reader), "A");
+  EXPECT_EQ(readText(reader), "B");
   EXPECT_TRUE(reader.atEndOfData());
   EXPECT_TRUE(reader.atEndOfData());
 }
@@ -168,7 +186,7 @@ TEST(DataFileReader, AnythingButTheEndByteMeansMoreData) {
 FailureCode failureOfReading(std::string bytes, ItemKind kind) {
   DataFileReader reader(bytes);
   try {
-    for (int i = 0; i < 100; ++i) reader.readItem(kind);
+    for (int i = 0; i < 100; ++i) readItem(reader, kind);
   } catch (const FatalFailure& failure) {
     return failure.code;
   }
@@ -193,40 +211,40 @@ TEST(DataFileReader, ANumberBeyondTheRangeIsOverflow) {
 TEST(DataFileReader, AQuotedTextOf253CharactersSurvives) {
   const std::string long253(253, 'L');
   DataFileReader reader("\"" + long253 + "\",\"NEXT\"");
-  EXPECT_EQ(reader.readText(), long253);
-  EXPECT_EQ(reader.readText(), "NEXT");
+  EXPECT_EQ(readText(reader), long253);
+  EXPECT_EQ(readText(reader), "NEXT");
   EXPECT_TRUE(reader.atEndOfData());
 }
 
 TEST(DataFileReader, AQuotedTextOf254CharactersEndsBeforeItsClosingQuote) {
   const std::string long254(254, 'L');
   DataFileReader reader("\"" + long254 + "\",\"NEXT\"");
-  EXPECT_EQ(reader.readText(), long254);
+  EXPECT_EQ(readText(reader), long254);
   // The closing quote opens the next item, which the comma ends.
-  EXPECT_EQ(reader.readText(), ",");
-  EXPECT_EQ(reader.readText(), "NEXT\"");
+  EXPECT_EQ(readText(reader), ",");
+  EXPECT_EQ(readText(reader), "NEXT\"");
 }
 
 TEST(DataFileReader, AnUnquotedItemEndsAfter255Bytes) {
   DataFileReader reader(std::string(300, 'X') + ",Y");
-  EXPECT_EQ(reader.readText(), std::string(255, 'X'));
-  EXPECT_EQ(reader.readText(), std::string(45, 'X'));
-  EXPECT_EQ(reader.readText(), "Y");
+  EXPECT_EQ(readText(reader), std::string(255, 'X'));
+  EXPECT_EQ(readText(reader), std::string(45, 'X'));
+  EXPECT_EQ(readText(reader), "Y");
 }
 
 TEST(DataFileReader, TheBytesAfterThe255thBeginTheNextItemEvenWhenASeparator) {
   DataFileReader reader(std::string(255, 'X') + ",Y");
-  EXPECT_EQ(reader.readText(), std::string(255, 'X'));
-  EXPECT_EQ(reader.readText(), "");
-  EXPECT_EQ(reader.readText(), "Y");
+  EXPECT_EQ(readText(reader), std::string(255, 'X'));
+  EXPECT_EQ(readText(reader), "");
+  EXPECT_EQ(readText(reader), "Y");
 }
 
 TEST(DataFileReader, NulBytesDoNotCountTowardsTheLimit) {
   std::string bytes;
   for (int i = 0; i < 255; ++i) bytes += std::string("X\0", 2);
   DataFileReader reader(bytes + "Y,Z");
-  EXPECT_EQ(reader.readText(), std::string(255, 'X'));
-  EXPECT_EQ(reader.readText(), "Y");
+  EXPECT_EQ(readText(reader), std::string(255, 'X'));
+  EXPECT_EQ(readText(reader), "Y");
 }
 
 // ---- whole files ----------------------------------------------------------

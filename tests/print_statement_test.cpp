@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/file_channel.h"
 #include "console/print_statement.h"
 #include "console/printer_channel.h"
 #include "console/screen.h"
