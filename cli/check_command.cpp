@@ -85,6 +85,7 @@ bool hasLowerCase(const std::string& text) {
 std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
   std::vector<Finding> findings;
   std::vector<ReadRecord> records;
+  LineCounter lines(bytes);
   oac::DataFileReader reader(bytes);
   bool failed = false;
   try {
@@ -97,7 +98,7 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
     }
   } catch (const oac::FatalFailure& failure) {
     failed = true;
-    findings.push_back({lineOfPosition(bytes, reader.itemStart()),
+    findings.push_back({lines.lineOf(reader.itemStart()),
                         "a load ends with \"" + std::string(oac::failureMessage(failure.code)) +
                             "\" at byte " + std::to_string(reader.itemStart()) + ", in record " +
                             std::to_string(records.size() + 1)});
@@ -105,7 +106,7 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
   count = records.size();
 
   if (records.size() > static_cast<std::size_t>(oac::kTableRows))
-    findings.push_back({lineOfPosition(bytes, records[oac::kTableRows].start),
+    findings.push_back({lines.lineOf(records[oac::kTableRows].start),
                         "more than 200 records: a load ends here with \"" +
                             std::string(oac::failureMessage(oac::FailureCode::TooManyRecords)) +
                             "\""});
@@ -113,7 +114,7 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
   std::map<std::string, std::size_t> firstWithOac;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ReadRecord& read = records[i];
-    const std::size_t line = lineOfPosition(bytes, read.start);
+    const std::size_t line = lines.lineOf(read.start);
     const std::string which =
         "record " + std::to_string(i + 1) + " (OAC " + quotedOac(read.record) + "): ";
     const auto [first, isNew] = firstWithOac.emplace(read.record.oac, i + 1);
@@ -130,12 +131,12 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
     const std::size_t end = reader.position();
     if (end >= bytes.size()) {
       findings.push_back(
-          {lineOfPosition(bytes, end), "no end mark (1Ah) after the last record; a save adds one"});
+          {lines.lineOf(end), "no end mark (1Ah) after the last record; a save adds one"});
     } else if (bytes[end] == oac::kEndOfFile) {
       const std::string_view after = std::string_view(bytes).substr(end + 1);
       if (after.find_first_not_of('\0') != std::string_view::npos)
         findings.push_back(
-            {lineOfPosition(bytes, end), std::to_string(after.size()) +
+            {lines.lineOf(end), std::to_string(after.size()) +
                                              " bytes after the end mark (1Ah) are not zero "
                                              "filler; a save drops them"});
     }

@@ -9,10 +9,16 @@
 
 namespace cli {
 
-std::size_t lineOfPosition(const std::string& bytes, std::size_t position) {
-  position = std::min(position, bytes.size());
-  return 1 + static_cast<std::size_t>(
-                 std::count(bytes.begin(), bytes.begin() + static_cast<long>(position), '\n'));
+std::size_t LineCounter::lineOf(std::size_t position) {
+  position = std::min(position, bytes_.size());
+  if (position < counted_) {
+    counted_ = 0;
+    line_ = 1;
+  }
+  const std::string_view between = bytes_.substr(counted_, position - counted_);
+  line_ += static_cast<std::size_t>(std::count(between.begin(), between.end(), '\n'));
+  counted_ = position;
+  return line_;
 }
 
 bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
@@ -36,7 +42,8 @@ std::optional<std::vector<oac::Record>> loadDataFile(const std::filesystem::path
   try {
     return oac::readRecords(reader);
   } catch (const oac::FatalFailure& failure) {
-    error = path.string() + ":" + std::to_string(lineOfPosition(bytes, reader.itemStart())) + ": " +
+    const std::size_t line = LineCounter(bytes).lineOf(reader.itemStart());
+    error = path.string() + ":" + std::to_string(line) + ": " +
             std::string(oac::failureMessage(failure.code));
     return std::nullopt;
   }

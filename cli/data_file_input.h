@@ -4,14 +4,26 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/record_tables.h"
 
 namespace cli {
 
-// The line (from 1) of the byte at position.
-std::size_t lineOfPosition(const std::string& bytes, std::size_t position);
+// The line (from 1) of a byte of the file. Each line is counted on from the
+// position asked before, so positions asked in rising order cost one pass over
+// the file; a position before the last counts from the start again.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t lineOf(std::size_t position);
+
+ private:
+  std::string_view bytes_;
+  std::size_t counted_ = 0;  // the bytes before this position are counted
+  std::size_t line_ = 1;     // the line of the byte at counted_
+};
 
 // The files the commands read are held whole; nothing they are meant for comes
 // near this size (200 records of the longest fields take well under 1 MiB).

@@ -77,6 +77,11 @@ std::vector<CheckCase> checkCases() {
        savedFileOf(many),
        {": 201 records",
         ":601: more than 200 records: a load ends here with \"TOO MANY RECORDS - 200 MAX\""}},
+      {"more than 200 records, the last cut short",
+       many + "\"B-2\",\"C\"\r\n",
+       {": 201 records",
+        ":601: more than 200 records: a load ends here with \"TOO MANY RECORDS - 200 MAX\"",
+        ":605: a load ends with \"Input past end\" at byte 10154, in record 202"}},
   };
 }
 

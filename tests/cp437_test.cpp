@@ -45,4 +45,39 @@ TEST(Cp437, TypedCharactersGiveCodesOnlyForPrintableOnes) {
   EXPECT_EQ(host::typedCharacterCode(U'\x07'), std::nullopt);
 }
 
+TEST(Cp437, TextOfEveryCodeRoundTripsThroughUtf8) {
+  std::string codes;
+  for (int code = 0; code < 256; ++code) codes.push_back(static_cast<char>(code));
+  const host::Cp437Reading reading = host::utf8ToCp437(host::cp437ToUtf8(codes));
+  EXPECT_EQ(reading.codes, codes);
+}
+
+struct ReadingCase {
+  const char* what;
+  std::string utf8;
+  std::optional<std::string> codes;
+  std::size_t badAt;
+  std::optional<char32_t> unmapped;
+};
+
+TEST(Cp437, Utf8TextIsReadAsCodesOrTellsWhereItFails) {
+  const ReadingCase cases[] = {
+      {"printable ASCII as itself", " AZaz~", " AZaz~", 0, std::nullopt},
+      {"accents, box lines, a look-alike", "é─β", "\x82\xC4\xE1", 0, std::nullopt},
+      {"the glyph of a control code", "☺⌂", "\x01\x7F", 0, std::nullopt},
+      {"a raw control character has no code", "AB\x1F", std::nullopt, 2, U'\x1F'},
+      {"nor has DEL", "A\x7F", std::nullopt, 1, U'\x7F'},
+      {"a character outside the code page", "é€x", std::nullopt, 2, U'€'},
+      {"a byte that is not UTF-8", "AB\xFF", std::nullopt, 2, std::nullopt},
+      {"a character cut short at the end", "A\xC3", std::nullopt, 1, std::nullopt},
+  };
+  for (const ReadingCase& c : cases) {
+    const host::Cp437Reading reading = host::utf8ToCp437(c.utf8);
+    EXPECT_EQ(reading.codes, c.codes) << c.what;
+    if (c.codes) continue;
+    EXPECT_EQ(reading.badAt, c.badAt) << c.what;
+    EXPECT_EQ(reading.unmapped, c.unmapped) << c.what;
+  }
+}
+
 }  // namespace
