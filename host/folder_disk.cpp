@@ -212,26 +212,10 @@ bool isDayOld(const struct stat& status) {
   return std::chrono::system_clock::now() - modified >= kOldestForeignTemporary;
 }
 
-// The temporary file of a save that was killed before its rename, by its name
-// and, for another machine's, by its age: status is the file's, when known.
-bool isStaleTemporary(const std::string& name, const struct stat* status) {
-  switch (leftoverOf(name)) {
-    case Leftover::OfAKilledSave: return true;
-    case Leftover::OfAnotherMachine: return status != nullptr && isDayOld(*status);
-    case Leftover::None: break;
-  }
-  return false;
-}
-
-void removeFiles(const fs::path& folder, const std::vector<std::string>& names) {
-  for (const auto& name : names) ::unlink((folder / name).c_str());
-}
-
 // The existing regular file whose name is the wanted one, case aside; a name
-// spelled exactly as wanted wins over one that differs only in case. The same
-// pass can note the temporary files of killed saves.
-DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::optional<fs::path>& found,
-                        std::vector<std::string>* staleTemporaries) {
+// spelled exactly as wanted wins over one that differs only in case.
+DiskStatus findHostFile(const fs::path& folder, const DosName& file,
+                        std::optional<fs::path>& found) {
   Folder listing(folder);
   if (!listing.isOpen()) return listing.openFailure();
   const std::string wanted = hostFileName(file);
@@ -239,11 +223,6 @@ DiskStatus findHostFile(const fs::path& folder, const DosName& file, std::option
   int error = 0;
   while (auto name = listing.next(error)) {
     if (capitals(*name) == wanted && isRegularFile(folder / *name)) candidates.push_back(*name);
-    if (staleTemporaries && name->starts_with(kTemporaryPrefix)) {
-      struct stat status {};
-      const bool known = ::lstat((folder / *name).c_str(), &status) == 0;
-      if (isStaleTemporary(*name, known ? &status : nullptr)) staleTemporaries->push_back(*name);
-    }
   }
   if (error != 0) return statusOfReadError(error);
   if (candidates.empty()) {
@@ -297,9 +276,18 @@ bool writePieces(int fd, ByteSource& bytes, ByteHash* hash, int& error) {
 }
 
 // The temporary file of a save: a leading dot and no ".OAC" at the end, so that
-// it can never be taken for a data file.
-fs::path temporaryName(const fs::path& folder, std::mt19937& random) {
-  return folder / temporaryNameOf(::getpid(), static_cast<std::uint32_t>(random()));
+// it can never be taken for a data file. Owner only while it is written; its
+// final mode is set before the rename.
+DiskStatus createTemporary(int folderFd, std::mt19937& random, std::string& name,
+                           Descriptor& output) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = temporaryNameOf(::getpid(), static_cast<std::uint32_t>(random()));
+    output = Descriptor(
+        sys::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (output.get() >= 0) return DiskStatus::Ok;
+    if (errno != EEXIST) return statusOfWriteError(errno);
+  }
+  return DiskStatus::TooManyFiles;
 }
 
 // The permissions a new file gets from the process's file mode mask.
@@ -336,7 +324,7 @@ DiskStatus readAll(int fd, std::string& bytes) {
   }
 }
 
-// The held folder is read from its start through its own descriptor, in one
+// The folder is read from its start through its own descriptor, in one
 // read of its entries where they fit; only another machine's leftovers need a
 // look at their age.
 void removeStaleTemporaries(int folderFd) {
@@ -441,9 +429,7 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, ByteSource& 
   const fs::path folder = folderOf(drive);
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
-  std::vector<std::string> staleTemporaries;
-  if (const DiskStatus status = findHostFile(folder, file, existing, &staleTemporaries);
-      status != DiskStatus::Ok)
+  if (const DiskStatus status = findHostFile(folder, file, existing); status != DiskStatus::Ok)
     return status;
   fs::path target = existing ? *existing : folder / hostFileName(file);
   // A data file that is a symbolic link is written through it: the link stays,
@@ -459,30 +445,25 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, ByteSource& 
   const bool hasOld = existing && ::stat(target.c_str(), &old) == 0;
   // Renaming would pass over a file that may not be written.
   if (hasOld && ::access(target.c_str(), W_OK) != 0) return statusOfWriteError(errno);
-  if (writeFolder == folder) {
-    removeFiles(folder, staleTemporaries);
-  } else {
-    // Written through a link into another folder: that folder's leftovers.
-    std::optional<fs::path> ignored;
-    staleTemporaries.clear();
-    findHostFile(writeFolder, file, ignored, &staleTemporaries);
-    removeFiles(writeFolder, staleTemporaries);
-  }
 
-  fs::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = temporaryName(writeFolder, saveNames_);
-    // Owner only while it is written; its final mode is set before the rename.
-    fd = sys::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return statusOfWriteError(errno);
-  }
-  if (fd < 0) return DiskStatus::TooManyFiles;
-  Descriptor output(fd);
+  // The folder written to (a link's target's, when the file is written through
+  // one) is swept of the leftovers of killed saves. One that may be written but
+  // not read is reached by its path alone: nothing in it is swept, and the
+  // rename in it is not flushed.
+  Descriptor folderFd(sys::open(writeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() < 0 && errno == EACCES)
+    folderFd = Descriptor(sys::open(writeFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() < 0) return statusOfFolderError(errno);
+  removeStaleTemporaries(folderFd.get());
 
+  std::string temporary;
+  Descriptor output;
+  if (const DiskStatus status = createTemporary(folderFd.get(), saveNames_, temporary, output);
+      status != DiskStatus::Ok)
+    return status;
   auto fail = [&](int error) {
     output.release();
-    ::unlink(temporary.c_str());
+    ::unlinkat(folderFd.get(), temporary.c_str(), 0);
     return statusOfWriteError(error);
   };
 
@@ -499,11 +480,12 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, ByteSource& 
   if (!writePieces(output.get(), bytes, nullptr, error)) return fail(error);
   if (sys::fsync(output.get()) != 0) return fail(errno);
   if (output.release() != 0) return fail(errno);
-  if (sys::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+  if (sys::renameat(folderFd.get(), temporary.c_str(), folderFd.get(),
+                    target.filename().c_str()) != 0)
+    return fail(errno);
 
   // The rename itself must reach the disk too.
-  Descriptor folderFd(sys::open(writeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.get() >= 0 && sys::fsync(folderFd.get()) != 0 && errno != EINVAL && errno != EROFS)
+  if (sys::fsync(folderFd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF)
     return DiskStatus::IoError;
   return DiskStatus::Ok;
 }

@@ -57,11 +57,9 @@ DiskStatus statusOfReadError(int error);
 DiskStatus statusOfFolderError(int error);
 
 // The existing regular file whose name is the wanted one, case aside; nothing
-// found is Ok with found empty. The same pass can note the temporary files of
-// killed saves.
+// found is Ok with found empty.
 DiskStatus findHostFile(const std::filesystem::path& folder, const DosName& file,
-                        std::optional<std::filesystem::path>& found,
-                        std::vector<std::string>* staleTemporaries = nullptr);
+                        std::optional<std::filesystem::path>& found);
 
 // Up to size bytes of an open file; got is 0 at its end. An interrupted read is
 // taken again; a stop signal (before or during the read) throws StopSignal.
@@ -74,9 +72,10 @@ bool writeAll(int fd, std::string_view bytes, int& error);
 // the first piece that cannot be written: the rest is not taken.
 bool writePieces(int fd, ByteSource& bytes, ByteHash* hash, int& error);
 
-// A new temporary file name of a save in the folder; the random part comes
-// from the disk's own generator, seeded once.
-std::filesystem::path temporaryName(const std::filesystem::path& folder, std::mt19937& random);
+// A save's new temporary file in the open folder, created for writing: its
+// name's random part comes from the disk's own generator, seeded once.
+DiskStatus createTemporary(int folderFd, std::mt19937& random, std::string& name,
+                           Descriptor& output);
 // The name of a save's temporary file: ".oac-save-", this machine's tag, the
 // process, a random number, ".tmp".
 std::string temporaryNameOf(pid_t owner, std::uint32_t random);

@@ -284,14 +284,10 @@ DiskStatus FolderDisk::saveFile(HeldFile* held, char drive, const DosName& file,
 
   std::string temporary;
   Descriptor output;
-  for (int attempt = 0; attempt < 16 && output.get() < 0; ++attempt) {
-    temporary = folder_files::temporaryName({}, saveNames_).string();
-    // Owner only while it is written; its final mode is set before the rename.
-    output = Descriptor(
-        sys::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (output.get() < 0 && errno != EEXIST) return folder_files::statusOfWriteError(errno);
-  }
-  if (output.get() < 0) return DiskStatus::TooManyFiles;
+  if (const DiskStatus status =
+          folder_files::createTemporary(folderFd, saveNames_, temporary, output);
+      status != DiskStatus::Ok)
+    return status;
   auto discard = [&] {
     output.release();
     ::unlinkat(folderFd, temporary.c_str(), 0);

@@ -45,9 +45,6 @@ int close(int fd) {
   if (::close(fd) == 0 || errno == EINTR) return 0;
   return -1;
 }
-int rename(const char* from, const char* to) {
-  return again([&] { return ::rename(from, to); });
-}
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   return again([&] { return ::renameat(fromFolder, from, toFolder, to); });
 }

@@ -13,7 +13,6 @@ int openat(int folder, const char* name, int flags, mode_t mode = 0);
 int fsync(int fd);
 // An interrupted close has closed the descriptor all the same: not a failure.
 int close(int fd);
-int rename(const char* from, const char* to);
 int renameat(int fromFolder, const char* from, int toFolder, const char* to);
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags);
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);

@@ -165,6 +165,44 @@ TEST(FolderDisk, ASaveWritesThroughASymbolicLinkAndKeepsIt) {
   EXPECT_EQ(namesIn(folder.path() / "shared"), (std::set<std::string>{"wells.oac"}));
 }
 
+// Written through a link into another folder: that folder's leftovers are swept.
+TEST(FolderDisk, ASaveThroughASymbolicLinkSweepsTheLinkedFolder) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "drive");
+  fs::create_directory(folder.path() / "shared");
+  folder.write("shared/wells.oac", "old content");
+  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  folder.write("shared/" + folder_files::temporaryNameOf(gone, 1), "left");
+  folder.write("drive/" + folder_files::temporaryNameOf(gone, 2), "left");
+  FolderDisk disk(folder.path() / "drive");
+  ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
+  EXPECT_EQ(folder.read("shared/wells.oac"), "new");
+  EXPECT_EQ(namesIn(folder.path() / "shared"), (std::set<std::string>{"wells.oac"}));
+  EXPECT_EQ(namesIn(folder.path() / "drive"),
+            (std::set<std::string>{"WELLS.OAC", folder_files::temporaryNameOf(gone, 2)}));
+}
+
+// A link's folder that may be written but not listed still takes the save.
+TEST(FolderDisk, ASaveThroughASymbolicLinkNeedsNoListingOfTheLinkedFolder) {
+  TempFolder folder;
+  if (!permissionsAreEnforced(folder)) GTEST_SKIP() << "permission bits do not stop this user";
+  fs::create_directory(folder.path() / "drive");
+  fs::create_directory(folder.path() / "shared");
+  folder.write("shared/wells.oac", "old content");
+  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
+  fs::permissions(folder.path() / "shared", fs::perms::owner_write | fs::perms::owner_exec);
+  FolderDisk disk(folder.path() / "drive");
+  const DiskStatus status = disk.replaceFile('A', kWells, "new");
+  fs::permissions(folder.path() / "shared", fs::perms::owner_all);
+  EXPECT_EQ(status, DiskStatus::Ok);
+  EXPECT_EQ(folder.read("shared/wells.oac"), "new");
+  EXPECT_EQ(namesIn(folder.path() / "shared"), (std::set<std::string>{"wells.oac"}));
+}
+
 // A save killed before its rename leaves its temporary file behind; the next
 // save removes those whose process is gone, and only those.
 TEST(FolderDisk, ASaveRemovesOnlyTheTemporaryFilesOfKilledSavesOfThisMachine) {
