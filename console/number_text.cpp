@@ -12,10 +12,6 @@
 namespace oac {
 namespace {
 
-// The longest text is a sign, seven digits with a point, "E", a sign and two
-// digits: 13 characters.
-constexpr std::size_t kTextRoom = 16;
-
 // The smallest k for which 10^k >= 2^t. t x log10(2) is never a whole number
 // for t != 0, so k is its floor plus one; 78913 / 2^18 is log10(2) close enough
 // for every t a single can need.
@@ -308,15 +304,13 @@ Rounded nearestSingle(const SignificantDigits& digits, int decimalExponent, bool
 
 }  // namespace
 
-static_assert(kNumberTextRoom >= kTextRoom);
-
 std::string numberToText(Single number) {
-  char text[kTextRoom];
+  char text[kNumberTextRoom];
   return std::string(text, writeNumberText(number, text));
 }
 
 std::string numberFileText(Single number) {
-  char text[kTextRoom];
+  char text[kNumberTextRoom];
   return std::string(text, writeNumberFileText(number, text));
 }
 

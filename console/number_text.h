@@ -20,7 +20,8 @@ std::size_t writeNumberText(Single number, char* out);
 // The data file form: numberToText without its leading blank. 12.5 -> "12.5".
 std::string numberFileText(Single number);
 
-// The most characters numberFileText gives.
+// Room for the longest number text: a sign, seven digits with a point, "E", a
+// sign and two digits (13 characters).
 inline constexpr std::size_t kNumberTextRoom = 16;
 // numberFileText into out (kNumberTextRoom characters), without allocating:
 // usable where nothing may be allocated. Returns the length.
