@@ -65,10 +65,7 @@ int runToTheEnd(oac::Program& program) {
 
 std::unique_ptr<host::PrinterPort> printerPortOf(const host::Options& options) {
   if (!options.printCommand) return std::make_unique<host::FilePrinterPort>(options.printer);
-  const auto encoding = options.printEncoding == host::Options::PrintEncoding::Cp437
-                            ? host::CommandPrinterPort::Encoding::Cp437
-                            : host::CommandPrinterPort::Encoding::Utf8;
-  return std::make_unique<host::CommandPrinterPort>(*options.printCommand, encoding);
+  return std::make_unique<host::CommandPrinterPort>(*options.printCommand, options.printEncoding);
 }
 
 // After the end, below the last screen: the description used in place of a

@@ -49,16 +49,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 // tables hold.
 std::string wideFile() {
   oac::testing::TestProgram test;
-  for (int n = 1; n <= oac::kTableRows; ++n) {
-    oac::Record record = oac::testing::numberedRecord(n);
-    for (std::string* text :
-         {&record.oac, &record.county, &record.state, &record.basin, &record.prospect,
-          &record.owner, &record.foldType, &record.yearShot, &record.wattiBase, &record.tubeFile})
-      text->resize(253, static_cast<char>('A' + n % 26));
-    test.program.tables.sortedTable[n] = record;
-    test.program.tables.entryTable[n] = record;
-  }
-  test.program.tables.recordCount = oac::kTableRows;
+  oac::testing::putRecords(test.program, oac::testing::wideRecords(oac::kTableRows, 253));
   test.program.dataPath = "A:WIDE.OAC";
   test.run([](oac::Program& program) { oac::saveRecords(program); });
   std::ifstream file(test.folder.path() / "WIDE.OAC", std::ios::binary);

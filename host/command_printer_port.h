@@ -18,15 +18,13 @@
 
 #include "host/child_process.h"
 #include "host/listing_printer_port.h"
+#include "host/print_encoding.h"
 
 namespace host {
 
 class CommandPrinterPort : public ListingPrinterPort {
  public:
-  enum class Encoding {
-    Utf8,   // UTF-8 through the code page 437 table, lines ending in LF
-    Cp437,  // the printer's own bytes, lines ending in CR LF
-  };
+  using Encoding = PrintEncoding;
 
   CommandPrinterPort(std::vector<std::string> words, Encoding encoding,
                      std::chrono::milliseconds timeLimit = kDefaultTimeLimit);

@@ -42,6 +42,9 @@ bool environmentTellsShapes(const std::function<const char*(const char*)>& envir
                  {"truecolor", "24bit", "gnome-terminal", "xfce4-terminal"});
 }
 
+// A sequence wrapped for GNU screen to pass on to the terminal it runs in.
+std::string throughScreen(const std::string& sequence) { return "\x1bP" + sequence + "\x1b\\"; }
+
 }  // namespace
 
 CursorStyle chooseCursorStyle(const TerminalFacts& facts) {
@@ -70,7 +73,7 @@ std::string cursorShapeBytes(CursorStyle style, CursorShape shape) {
   switch (style) {
     case CursorStyle::ShapeSequence: return block ? "\x1b[2 q" : "\x1b[4 q";
     case CursorStyle::ShapeThroughScreen:
-      return block ? "\x1bP\x1b[2 q\x1b\\" : "\x1bP\x1b[4 q\x1b\\";
+      return throughScreen(cursorShapeBytes(CursorStyle::ShapeSequence, shape));
     // 2 an underline, 4 the lower half of the cell.
     case CursorStyle::ConsoleCursorSize: return block ? "\x1b[?4c" : "\x1b[?2c";
     case CursorStyle::VisibilityStrings:
@@ -82,7 +85,8 @@ std::string cursorShapeBytes(CursorStyle style, CursorShape shape) {
 std::string cursorResetBytes(CursorStyle style) {
   switch (style) {
     case CursorStyle::ShapeSequence: return "\x1b[0 q";
-    case CursorStyle::ShapeThroughScreen: return "\x1bP\x1b[0 q\x1b\\";
+    case CursorStyle::ShapeThroughScreen:
+      return throughScreen(cursorResetBytes(CursorStyle::ShapeSequence));
     case CursorStyle::ConsoleCursorSize: return "\x1b[?0c";
     case CursorStyle::VisibilityStrings:
     case CursorStyle::None: return {};

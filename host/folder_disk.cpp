@@ -84,21 +84,6 @@ class Folder {
     }
     if (dir_ == nullptr) openError_ = errno;
   }
-  // The folder open as folderFd, read from its start; folderFd stays open.
-  explicit Folder(int folderFd) : dir_(nullptr) {
-    const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) {
-      openError_ = errno;
-      return;
-    }
-    dir_ = ::fdopendir(copy);
-    if (dir_ == nullptr) {
-      openError_ = errno;
-      sys::close(copy);
-    } else {
-      ::rewinddir(dir_);
-    }
-  }
   ~Folder() {
     if (dir_ != nullptr) ::closedir(dir_);
   }

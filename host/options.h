@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/print_encoding.h"
+
 namespace host {
 
 struct Options {
@@ -24,7 +26,7 @@ struct Options {
   std::optional<std::vector<std::string>> printCommand;
   // What the print command receives: UTF-8 text with LF line ends, or the
   // printer's own code page 437 bytes with CR LF.
-  enum class PrintEncoding { Utf8, Cp437 };
+  using PrintEncoding = host::PrintEncoding;
   PrintEncoding printEncoding = PrintEncoding::Utf8;
 };
 

@@ -6,6 +6,12 @@
 
 namespace host {
 
+// What a print command receives.
+enum class PrintEncoding {
+  Utf8,   // UTF-8 through the code page 437 table, lines ending in LF
+  Cp437,  // the printer's own bytes, lines ending in CR LF
+};
+
 // Every code through the code page 437 table, as the screen shows it, except
 // that TAB, LF and FF keep their meaning (a tab, a line end, a new page), the
 // CR of each CR LF line end is left out, and NUL, which prints nothing, is

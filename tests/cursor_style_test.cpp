@@ -75,12 +75,15 @@ TEST(CursorStyle, EachStyleSendsItsOwnShapes) {
   EXPECT_EQ(host::cursorShapeBytes(CursorStyle::ShapeSequence, CursorShape::Block), "\x1b[2 q");
   EXPECT_EQ(host::cursorShapeBytes(CursorStyle::ShapeThroughScreen, CursorShape::Block),
             "\x1bP\x1b[2 q\x1b\\");
+  EXPECT_EQ(host::cursorShapeBytes(CursorStyle::ShapeThroughScreen, CursorShape::Underline),
+            "\x1bP\x1b[4 q\x1b\\");
   EXPECT_EQ(host::cursorShapeBytes(CursorStyle::ConsoleCursorSize, CursorShape::Underline),
             "\x1b[?2c");
   EXPECT_EQ(host::cursorShapeBytes(CursorStyle::ConsoleCursorSize, CursorShape::Block), "\x1b[?4c");
   EXPECT_EQ(host::cursorShapeBytes(CursorStyle::VisibilityStrings, CursorShape::Block), "");
   EXPECT_EQ(host::cursorShapeBytes(CursorStyle::ShapeSequence, CursorShape::Hidden), "");
   EXPECT_EQ(host::cursorResetBytes(CursorStyle::ShapeSequence), "\x1b[0 q");
+  EXPECT_EQ(host::cursorResetBytes(CursorStyle::ShapeThroughScreen), "\x1bP\x1b[0 q\x1b\\");
   EXPECT_EQ(host::cursorResetBytes(CursorStyle::ConsoleCursorSize), "\x1b[?0c");
   EXPECT_EQ(host::cursorResetBytes(CursorStyle::None), "");
 }

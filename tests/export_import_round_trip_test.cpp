@@ -16,8 +16,8 @@
 #include "store/data_file_format.h"
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
-#include "store/data_file_reader.h"
 #include "tests/support/fixture.h"
+#include "tests/support/records.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -125,9 +125,7 @@ TEST(ExportImport, GeneratedFilesOverTheWholeNumberRangeComeBackUnchanged) {
   for (int file = 0; file < 20; ++file) {
     std::vector<Record> records(200);
     for (Record& r : records) {
-      for (std::string* text : {&r.oac, &r.county, &r.state, &r.basin, &r.prospect, &r.owner,
-                                &r.foldType, &r.yearShot, &r.wattiBase, &r.tubeFile})
-        *text = randomText(random);
+      for (std::string* text : testing::textFieldsOf(r)) *text = randomText(random);
       r.grossMiles = randomSingle(random);
       r.netMiles = randomSingle(random);
     }

@@ -43,6 +43,22 @@ bool permissionsAreEnforced(const TempFolder& folder) {
   return enforced;
 }
 
+// drive/WELLS.OAC, a symbolic link to shared/wells.oac, which holds "old content".
+void linkDataFileElsewhere(TempFolder& folder) {
+  fs::create_directory(folder.path() / "drive");
+  fs::create_directory(folder.path() / "shared");
+  folder.write("shared/wells.oac", "old content");
+  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
+}
+
+// The id of a process that has ended and been reaped (-1 when none could start).
+pid_t goneProcess() {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  if (gone > 0) ::waitpid(gone, nullptr, 0);
+  return gone;
+}
+
 TEST(FolderDisk, ReadsAFileWhateverTheCaseOfItsHostName) {
   TempFolder folder;
   folder.write("wells.oac", "lower");
@@ -153,10 +169,7 @@ TEST(FolderDisk, ANewFileGetsTheModeTheFileMaskAllows) {
 // the link names and leaves the link as it was.
 TEST(FolderDisk, ASaveWritesThroughASymbolicLinkAndKeepsIt) {
   TempFolder folder;
-  fs::create_directory(folder.path() / "drive");
-  fs::create_directory(folder.path() / "shared");
-  folder.write("shared/wells.oac", "old content");
-  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
+  linkDataFileElsewhere(folder);
   FolderDisk disk(folder.path() / "drive");
   ASSERT_EQ(disk.replaceFile('A', kWells, "new"), DiskStatus::Ok);
   EXPECT_TRUE(fs::is_symlink(folder.path() / "drive" / "WELLS.OAC"));
@@ -168,14 +181,9 @@ TEST(FolderDisk, ASaveWritesThroughASymbolicLinkAndKeepsIt) {
 // Written through a link into another folder: that folder's leftovers are swept.
 TEST(FolderDisk, ASaveThroughASymbolicLinkSweepsTheLinkedFolder) {
   TempFolder folder;
-  fs::create_directory(folder.path() / "drive");
-  fs::create_directory(folder.path() / "shared");
-  folder.write("shared/wells.oac", "old content");
-  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
+  linkDataFileElsewhere(folder);
+  const pid_t gone = goneProcess();
   ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
   folder.write("shared/" + folder_files::temporaryNameOf(gone, 1), "left");
   folder.write("drive/" + folder_files::temporaryNameOf(gone, 2), "left");
   FolderDisk disk(folder.path() / "drive");
@@ -190,10 +198,7 @@ TEST(FolderDisk, ASaveThroughASymbolicLinkSweepsTheLinkedFolder) {
 TEST(FolderDisk, ASaveThroughASymbolicLinkNeedsNoListingOfTheLinkedFolder) {
   TempFolder folder;
   if (!permissionsAreEnforced(folder)) GTEST_SKIP() << "permission bits do not stop this user";
-  fs::create_directory(folder.path() / "drive");
-  fs::create_directory(folder.path() / "shared");
-  folder.write("shared/wells.oac", "old content");
-  fs::create_symlink("../shared/wells.oac", folder.path() / "drive" / "WELLS.OAC");
+  linkDataFileElsewhere(folder);
   fs::permissions(folder.path() / "shared", fs::perms::owner_write | fs::perms::owner_exec);
   FolderDisk disk(folder.path() / "drive");
   const DiskStatus status = disk.replaceFile('A', kWells, "new");
@@ -207,10 +212,8 @@ TEST(FolderDisk, ASaveThroughASymbolicLinkNeedsNoListingOfTheLinkedFolder) {
 // save removes those whose process is gone, and only those.
 TEST(FolderDisk, ASaveRemovesOnlyTheTemporaryFilesOfKilledSavesOfThisMachine) {
   TempFolder folder;
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
+  const pid_t gone = goneProcess();
   ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
   const std::string otherMachine =
       "0123456789abcdef" == folder_files::machineTag() ? "fedcba9876543210" : "0123456789abcdef";
   const std::string goneHere = folder_files::temporaryNameOf(gone, 12345);

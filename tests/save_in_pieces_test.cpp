@@ -28,22 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Ending;
 using testing::TestProgram;
+using testing::wideRecord;
+using testing::wideRecords;
 
-// Record n with each of its ten texts `length` characters long.
-Record wideRecord(int n, std::size_t length) {
-  Record record = testing::numberedRecord(n);
-  for (std::string* text :
-       {&record.oac, &record.county, &record.state, &record.basin, &record.prospect,
-        &record.owner, &record.foldType, &record.yearShot, &record.wattiBase, &record.tubeFile})
-    text->resize(length, static_cast<char>('A' + n % 26));
-  return record;
-}
-
-std::vector<Record> wideRecords(int count, std::size_t length) {
-  std::vector<Record> records;
-  for (int n = 1; n <= count; ++n) records.push_back(wideRecord(n, length));
-  return records;
-}
 
 // The file as a whole, made record by record through the channel the check
 // command writes with, then the end byte and the zero filler.

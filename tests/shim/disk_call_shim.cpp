@@ -146,26 +146,6 @@ int openat64(int folder, const char* path, int flags, ...) {
   return openInFolder("openat64", folder, path, flags, mode);
 }
 
-// A copy of a tracked descriptor is tracked too.
-int copied(int from, int fd) {
-  if (isTracked(from) && fd >= 0 && fd < kMostDescriptors) {
-    tracked[fd] = true;
-    stuck[fd] = stuck[from];
-  }
-  return fd;
-}
-
-int fcntl(int fd, int command, ...) {
-  va_list arguments;
-  va_start(arguments, command);
-  void* argument = va_arg(arguments, void*);
-  va_end(arguments);
-  const int result = next<int (*)(int, int, ...)>("fcntl")(fd, command, argument);
-  return command == F_DUPFD || command == F_DUPFD_CLOEXEC ? copied(fd, result) : result;
-}
-
-int dup(int fd) { return copied(fd, next<int (*)(int)>("dup")(fd)); }
-
 ssize_t read(int fd, void* buffer, size_t size) {
   if (isTracked(fd) && interruptNow(Read)) return -1;
   return next<ssize_t (*)(int, void*, size_t)>("read")(fd, buffer, size);

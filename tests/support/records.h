@@ -3,6 +3,8 @@
 // the tables as a loaded file leaves them, typed at the entry screen, and
 // written as the save writes them.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,27 @@ inline Record numberedRecord(int n) {
 inline Record recordA100() {
   return {"A-100", "LINCOLN", "NM", "PERMIAN", "NORTH RIDGE", "SMITH", Single::nearest(12.5),
           Single::nearest(10), "12", "1984", "W12", "T7"};
+}
+
+// The ten text fields of a record, in the order the file holds them.
+inline std::array<std::string*, 10> textFieldsOf(Record& r) {
+  return {&r.oac,    &r.county,   &r.state,    &r.basin,     &r.prospect,
+          &r.owner,  &r.foldType, &r.yearShot, &r.wattiBase, &r.tubeFile};
+}
+
+// numberedRecord(n) with each of its ten texts `length` characters long.
+inline Record wideRecord(int n, std::size_t length) {
+  Record record = numberedRecord(n);
+  for (std::string* text : textFieldsOf(record))
+    text->resize(length, static_cast<char>('A' + n % 26));
+  return record;
+}
+
+// wideRecord(1, length) .. wideRecord(count, length).
+inline std::vector<Record> wideRecords(int count, std::size_t length) {
+  std::vector<Record> records;
+  for (int n = 1; n <= count; ++n) records.push_back(wideRecord(n, length));
+  return records;
 }
 
 // Every text field names its OAC, so a moved or lost field shows at once.
