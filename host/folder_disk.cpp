@@ -275,6 +275,21 @@ DiskStatus createTemporary(int folderFd, std::mt19937& random, std::string& name
   return DiskStatus::TooManyFiles;
 }
 
+int writeNewFile(int folderFd, const char* name, std::string_view bytes, mode_t mode) {
+  Descriptor output(
+      sys::openat(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (output.get() < 0) return errno;
+  int error = 0;
+  if (!writeAll(output.get(), bytes, error) || sys::fsync(output.get()) != 0 ||
+      output.release() != 0) {
+    if (error == 0) error = errno;
+    output.release();
+    ::unlinkat(folderFd, name, 0);
+    return error;
+  }
+  return 0;
+}
+
 // The permissions a new file gets from the process's file mode mask.
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
@@ -513,23 +528,11 @@ DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::s
   if (!isDirectory(folder)) return DiskStatus::NotReady;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path path = folder / (attempt == 0 ? base : base + "." + std::to_string(attempt));
-    // An open that stays interrupted (a stop cut it short, or the rescue
-    // after a stop waited its while) is this folder's failure: the next is tried.
-    const int fd =
-        sys::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return statusOfWriteError(errno);
-    }
-    Descriptor output(fd);
-    int error = 0;
-    if (!writeAll(output.get(), bytes, error) || sys::fsync(output.get()) != 0) {
-      if (error == 0) error = errno;
-      output.release();
-      ::unlink(path.c_str());
-      return statusOfWriteError(error);
-    }
-    output.release();
+    // A call that stays interrupted (a stop cut it short, or the rescue after
+    // a stop waited its while) is this folder's failure: the next is tried.
+    const int error = writeNewFile(AT_FDCWD, path.c_str(), bytes, 0600);
+    if (error == EEXIST) continue;
+    if (error != 0) return statusOfWriteError(error);
     Descriptor folderFd(sys::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() >= 0) sys::fsync(folderFd.get());
     written = path;

@@ -81,6 +81,10 @@ DiskStatus createTemporary(int folderFd, std::mt19937& random, std::string& name
 std::string temporaryNameOf(pid_t owner, std::uint32_t random);
 // This machine and PID namespace, in 16 hex digits.
 const std::string& machineTag();
+// Creates the file name in the folder, never over an existing file nor through
+// a link, and writes bytes into it, down to the disk; a failure leaves nothing
+// under the name. 0, or the failure's errno (EEXIST: the name is taken).
+int writeNewFile(int folderFd, const char* name, std::string_view bytes, mode_t mode);
 // The permissions a new file gets from the process's file mode mask.
 mode_t newFileMode();
 // Removes the temporary files of killed saves from the open folder.

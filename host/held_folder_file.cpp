@@ -127,20 +127,9 @@ int keepUnder(int folderFd, const std::string& name, const Found& found,
     return sys::symlinkat(text->c_str(), folderFd, candidate.c_str()) == 0 ? 0 : errno;
   }
   if (S_ISREG(found.status.st_mode) &&
-      static_cast<off_t>(found.bytes.size()) == found.status.st_size) {
-    Descriptor copy(sys::openat(folderFd, candidate.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                found.status.st_mode & 0777));
-    if (copy.get() < 0) return errno;
-    int error = 0;
-    if (!folder_files::writeAll(copy.get(), found.bytes, error) || sys::fsync(copy.get()) != 0) {
-      if (error == 0) error = errno;
-      copy.release();
-      ::unlinkat(folderFd, candidate.c_str(), 0);
-      return error;
-    }
-    return copy.release() == 0 ? 0 : errno;
-  }
+      static_cast<off_t>(found.bytes.size()) == found.status.st_size)
+    return folder_files::writeNewFile(folderFd, candidate.c_str(), found.bytes,
+                                      found.status.st_mode & 0777);
   return sys::renameat2(folderFd, name.c_str(), folderFd, candidate.c_str(), RENAME_NOREPLACE) == 0
              ? 0
              : errno;
