@@ -12,18 +12,13 @@
 #include "console/input_items.h"
 #include "console/number_text.h"
 #include "host/cp437.h"
-#include "host/host_files.h"
-
 #include "store/data_file_format.h"
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
-#include "console/disk_failures.h"
 
 namespace cli {
 
 namespace {
-
-
 
 struct Finding {
   std::size_t line;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "cli/messages.h"
 #include "console/failures.h"
 #include "host/host_files.h"
 #include "store/data_file_reader.h"
-#include "console/disk_failures.h"
 
 namespace cli {
 
@@ -24,7 +24,7 @@ std::size_t LineCounter::lineOf(std::size_t position) {
 bool readInputFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
   if (const auto status = host::readHostFile(path, bytes, kLargestInput);
       status != host::DiskStatus::Ok) {
-    error = path.string() + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status)));
+    error = path.string() + ": " + diskStatusText(status);
     return false;
   }
   if (bytes.size() > kLargestInput) {

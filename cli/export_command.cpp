@@ -2,11 +2,10 @@
 
 #include "cli/command_line.h"
 #include "cli/data_file_input.h"
+#include "cli/messages.h"
 #include "cli/record_export.h"
 #include "cli/subcommands.h"
-#include "console/failures.h"
 #include "host/host_files.h"
-#include "console/disk_failures.h"
 
 namespace cli {
 
@@ -41,8 +40,7 @@ int exportCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   }
   const std::string& out = line.options.at("output");
   if (const auto status = host::writeHostFile(out, text); status != host::DiskStatus::Ok) {
-    output.err =
-        "oac: " + out + ": " + std::string(oac::failureMessage(oac::failureCodeOf(status))) + "\n";
+    output.err = "oac: " + out + ": " + diskStatusText(status) + "\n";
     return kExitDataProblem;
   }
   return kExitOk;

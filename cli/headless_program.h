@@ -50,7 +50,4 @@ struct HeadlessProgram {
   oac::Program program{console, disk};
 };
 
-// A headless program whose tables hold the records, as after a load.
-std::unique_ptr<HeadlessProgram> headlessProgramWith(const std::vector<oac::Record>& records);
-
 }  // namespace cli

@@ -1,24 +1,13 @@
 #include "cli/command_line.h"
 #include "cli/data_file_input.h"
+#include "cli/messages.h"
 #include "cli/record_import.h"
 #include "cli/subcommands.h"
-#include "console/failures.h"
 #include "host/dos_name.h"
 #include "host/folder_disk.h"
-#include "host/host_files.h"
 #include "store/data_file_writer.h"
 
-#include "console/disk_failures.h"
-
 namespace cli {
-
-namespace {
-
-std::string diskMessage(host::DiskStatus status) {
-  return std::string(oac::failureMessage(oac::failureCodeOf(status)));
-}
-
-}  // namespace
 
 int importCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line = readCommandLine(arguments, {{"replace", 0, false}});
@@ -60,7 +49,7 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
     return kExitDataProblem;
   }
   if (found != host::DiskStatus::Ok && found != host::DiskStatus::NotFound) {
-    output.err = "oac: " + target.string() + ": " + diskMessage(found) + "\n";
+    output.err = "oac: " + target.string() + ": " + diskStatusText(found) + "\n";
     return kExitDataProblem;
   }
 
@@ -70,7 +59,7 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   oac::DataFileSource bytes(*table, row);
   if (const auto status = disk.replaceFile('@', *name, bytes);
       status != host::DiskStatus::Ok) {
-    output.err = "oac: " + target.string() + ": " + diskMessage(status) + "\n";
+    output.err = "oac: " + target.string() + ": " + diskStatusText(status) + "\n";
     return kExitDataProblem;
   }
   return kExitOk;

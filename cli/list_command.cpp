@@ -11,15 +11,18 @@
 #include "host/print_encoding.h"
 #include "store/data_file_reader.h"
 
-
 namespace cli {
 
-std::unique_ptr<HeadlessProgram> headlessProgramWith(const std::vector<oac::Record>& records) {
+namespace {
+
+// A headless program whose tables hold the records, as after a load.
+std::unique_ptr<HeadlessProgram> headlessProgramWith(std::vector<oac::Record> records) {
   auto headless = std::make_unique<HeadlessProgram>();
-  oac::placeLoadedRecords(headless->program.tables, records);
+  oac::placeLoadedRecords(headless->program.tables, std::move(records));
   return headless;
 }
 
+}  // namespace
 
 int listCommand(const std::vector<std::string>& arguments, CommandOutput& output) {
   const CommandLine line = readCommandLine(arguments, {{"where", 'w', true}, {"raw", 0, false}});
@@ -45,12 +48,12 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
   }
 
   std::string error;
-  const auto records = loadDataFile(line.operands.front(), error);
+  auto records = loadDataFile(line.operands.front(), error);
   if (!records) {
     output.err = "oac: " + error + "\n";
     return kExitDataProblem;
   }
-  const auto headless = headlessProgramWith(*records);
+  const auto headless = headlessProgramWith(std::move(*records));
   oac::Program& program = headless->program;
   try {
     if (field != nullptr) {

@@ -1,5 +1,8 @@
 #include "cli/messages.h"
 
+#include "console/disk_failures.h"
+#include "console/failures.h"
+
 namespace cli {
 
 std::string asciiCapitals(std::string_view text) {
@@ -18,6 +21,10 @@ std::string shownInMessage(std::string_view text) {
   }
   if (text.size() > kLongest) out.append("...");
   return out;
+}
+
+std::string diskStatusText(host::DiskStatus status) {
+  return std::string(oac::failureMessage(oac::failureCodeOf(status)));
 }
 
 std::string storedTextProblemText(oac::StoredTextProblem problem) {

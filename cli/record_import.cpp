@@ -117,15 +117,12 @@ ImportResult recordsFromCsv(std::string_view csv) {
     if (!columnOf[f])
       result.problems.push_back({header.line, std::string("no column ") + kRecordFields[f].name});
   const bool headerGood =
-      result.problems.empty() ||
-      std::all_of(result.problems.begin(), result.problems.end(),
-                  [&](const ImportProblem& p) { return p.line != header.line; });
+      std::none_of(result.problems.begin(), result.problems.end(),
+                   [&](const ImportProblem& p) { return p.line == header.line; });
 
-  std::size_t records = 0;
   for (std::size_t r = 1; r < table.rows.size(); ++r) {
     const CsvRow& row = table.rows[r];
-    ++records;
-    if (records == oac::kTableRows + 1)
+    if (r == oac::kTableRows + 1)
       result.problems.push_back({row.line, "more than 200 records: the tables hold 200"});
     if (row.fields.size() != header.fields.size()) {
       result.problems.push_back({row.line, std::to_string(row.fields.size()) +

@@ -1,7 +1,6 @@
 #include "host/entry_keys.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 namespace host {
@@ -9,9 +8,12 @@ namespace {
 
 using N = NamedKey;
 
-CapabilityMeaning key(DecodedKey text) { return {true, std::move(text), false}; }
+CapabilityMeaning key(DecodedKey text) { return {true, std::move(text)}; }
 CapabilityMeaning named(N name, int modifiers = 0) { return key(namedKeyText(name, modifiers)); }
-CapabilityMeaning otherKey() { return {true, scanKey(ScanCode::kOtherKey), true}; }
+CapabilityMeaning otherKey() { return key(scanKey(ScanCode::kOtherKey)); }
+bool isOtherKey(const std::optional<DecodedKey>& text) {
+  return text == scanKey(ScanCode::kOtherKey);
+}
 
 struct NameKey {
   std::string_view name;
@@ -110,7 +112,7 @@ CapabilityMeaning capabilityMeaning(std::string_view name) {
   // The mouse's string only begins a report, which the decoder passes over.
   if (name == "kmous") return {};
   // Focus reports, not keys.
-  if (name == "kxIN" || name == "kxOUT") return {true, std::nullopt, false};
+  if (name == "kxIN" || name == "kxOUT") return {true, std::nullopt};
   for (const NameKey& entry : kStandardKeys)
     if (entry.name == name) return named(entry.key, entry.modifiers);
   for (const auto& [keypad, character] : kKeypadCharacters)
@@ -124,20 +126,16 @@ CapabilityMeaning capabilityMeaning(std::string_view name) {
 
 std::vector<EntryKey> entryKeysOf(const std::vector<NamedString>& strings) {
   std::vector<EntryKey> keys;
-  std::vector<bool> other;
   for (const NamedString& string : strings) {
     const std::string& bytes = string.second;
     const CapabilityMeaning meaning = capabilityMeaning(string.first);
     if (!meaning.isKey || bytes.empty()) continue;
     const auto same =
         std::find_if(keys.begin(), keys.end(), [&](const EntryKey& k) { return k.bytes == bytes; });
-    if (same == keys.end()) {
+    if (same == keys.end())
       keys.push_back({bytes, meaning.text});
-      other.push_back(meaning.otherKey);
-    } else if (other[same - keys.begin()] && !meaning.otherKey) {
+    else if (isOtherKey(same->key) && !isOtherKey(meaning.text))
       same->key = meaning.text;
-      other[same - keys.begin()] = false;
-    }
   }
   return keys;
 }

@@ -14,10 +14,11 @@
 
 namespace host {
 
+// A key the PC keyboard lacks (Help, Undo, F13 and up) has the text of
+// ScanCode::kOtherKey.
 struct CapabilityMeaning {
   bool isKey = false;              // the capability is a key's string at all
   std::optional<DecodedKey> text;  // the key text; nothing: passed over
-  bool otherKey = false;           // a key the PC keyboard lacks (Help, Undo, F13 and up)
 };
 CapabilityMeaning capabilityMeaning(std::string_view name);
 

@@ -51,6 +51,34 @@ TEST(CommandsWithoutTerminal, TheBinaryExportsWithNoTerminal) {
   EXPECT_EQ(shell("export -f json " + testing::fixturePath("zero_records.oac")).out, "[]\n");
 }
 
+// Texts through the code page 437 table, a quote, a backslash and a comma in
+// them; numbers in the file's text in CSV, as JSON numbers in JSON.
+TEST(CommandsWithoutTerminal, ExportQuotesAndEscapesTextsAndWritesTheirCharacters) {
+  testing::TempFolder folder;
+  folder.write("W.OAC", "A\"B\\C,\"\x81\x01 x\",\"a,b\",\"S\"\r\n\"P\",\"O\",1.5,-2\r\n"
+                        "\"F\",\"Y\",\"W\",\"T\"\r\n"
+                        "\"B-2\",\"C\",\"S\",\"B\"\r\n\"P\",\"O\",0,.25\r\n"
+                        "\"F\",\"Y\",\"W\",\"T\"\r\n\x1a");
+  const std::string file = (folder.path() / "W.OAC").string();
+  const auto csv = runCommand({"export", file});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "OAC,COUNTY,STATE,BASIN,PROSPECT,OWNER,GROSS MILES,NET MILES,FOLD/TYPE,YEAR "
+                     "SHOT,WATTI BASE,TUBE FILE\r\n"
+                     "\"A\"\"B\\C\",\u00fc\u263a x,\"a,b\",S,P,O,1.5,-2,F,Y,W,T\r\n"
+                     "B-2,C,S,B,P,O,0,.25,F,Y,W,T\r\n");
+  const auto json = runCommand({"export", "--format", "json", file});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out,
+            "[\n  {\"OAC\": \"A\\\"B\\\\C\", \"COUNTY\": \"\u00fc\u263a x\", \"STATE\": \"a,b\", "
+            "\"BASIN\": \"S\", \"PROSPECT\": \"P\", \"OWNER\": \"O\", \"GROSS MILES\": 1.5, "
+            "\"NET MILES\": -2, \"FOLD/TYPE\": \"F\", \"YEAR SHOT\": \"Y\", \"WATTI BASE\": \"W\", "
+            "\"TUBE FILE\": \"T\"},\n"
+            "  {\"OAC\": \"B-2\", \"COUNTY\": \"C\", \"STATE\": \"S\", \"BASIN\": \"B\", "
+            "\"PROSPECT\": \"P\", \"OWNER\": \"O\", \"GROSS MILES\": 0, \"NET MILES\": 0.25, "
+            "\"FOLD/TYPE\": \"F\", \"YEAR SHOT\": \"Y\", \"WATTI BASE\": \"W\", "
+            "\"TUBE FILE\": \"T\"}\n]\n");
+}
+
 TEST(CommandsWithoutTerminal, HelpNamesEveryCommand) {
   const Shell help = shell("--help");
   EXPECT_EQ(help.status, 0);
