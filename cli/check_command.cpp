@@ -87,7 +87,7 @@ std::vector<Finding> checkBytes(const std::string& bytes, std::size_t& count) {
     while (!reader.atEndOfData()) {
       ReadRecord read;
       read.start = reader.position();
-      read.record = oac::readRecord(reader, &read.numberTexts);
+      reader.readRecordInto(read.record, &read.numberTexts);
       read.end = reader.position();
       records.push_back(std::move(read));
     }

@@ -67,11 +67,6 @@ DiskStatus statusOfFolderError(int error) {
   return error == EMFILE || error == ENFILE ? DiskStatus::TooManyFiles : DiskStatus::NotReady;
 }
 
-bool isDirectory(const fs::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool isRegularFile(const fs::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -391,7 +386,6 @@ class DescriptorReader : public FileReader {
 
 // The file of that name in the folder, opened for reading.
 DiskStatus openToRead(const fs::path& folder, const DosName& file, int& fd) {
-  if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> path;
   if (const DiskStatus status = findHostFile(folder, file, path); status != DiskStatus::Ok)
     return status;
@@ -427,7 +421,6 @@ DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& by
 // file as it was and removes the temporary one.
 DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, ByteSource& bytes) {
   const fs::path folder = folderOf(drive);
-  if (!isDirectory(folder)) return DiskStatus::NotReady;
   std::optional<fs::path> existing;
   if (const DiskStatus status = findHostFile(folder, file, existing); status != DiskStatus::Ok)
     return status;
@@ -493,7 +486,6 @@ DiskStatus FolderDisk::replaceFile(char drive, const DosName& file, ByteSource& 
 DiskStatus FolderDisk::findFiles(char drive, const DosName& pattern, std::vector<DosName>& found) {
   found.clear();
   const fs::path folder = folderOf(drive);
-  if (!isDirectory(folder)) return DiskStatus::NotReady;
   Folder listing(folder);
   if (!listing.isOpen()) return listing.openFailure();
   int error = 0;
@@ -525,7 +517,6 @@ void liftFileSizeLimit() {
 // takes the place of a file that exists: base, base.1, base.2, ...
 DiskStatus writeRescueIn(const fs::path& folder, const std::string& base, std::string_view bytes,
                          fs::path& written) {
-  if (!isDirectory(folder)) return DiskStatus::NotReady;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path path = folder / (attempt == 0 ? base : base + "." + std::to_string(attempt));
     // A call that stays interrupted (a stop cut it short, or the rescue after

@@ -295,12 +295,6 @@ void DataFileReader::readRecordInto(Record& record, NumberItemTexts* numberTexts
   text(record.tubeFile);
 }
 
-Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts) {
-  Record record;
-  reader.readRecordInto(record, numberTexts);
-  return record;
-}
-
 std::vector<Record> readRecords(DataFileReader& reader) {
   // Room for a full table at once: the records are never moved while read.
   std::vector<Record> records;

@@ -106,9 +106,6 @@ struct NumberItemTexts {
   std::string netMiles;
 };
 
-// The twelve items of the next record, in the order the file holds them.
-Record readRecord(DataFileReader& reader, NumberItemTexts* numberTexts = nullptr);
-
 // Every record up to the end of the data. More records than the tables hold is
 // the failure "TOO MANY RECORDS".
 std::vector<Record> readRecords(DataFileReader& reader);

@@ -26,7 +26,8 @@ using testing::Ending;
 
 class SmallDisk : public ::testing::Test {
  protected:
-  // Mounts a memory file system of the given size on a fresh folder.
+  // Mounts a memory file system of the given size on a fresh folder; when it
+  // cannot, the test is skipped (the caller returns at IsSkipped()).
   void mountSmallDisk(std::size_t bytes) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
@@ -63,6 +64,7 @@ class SmallDisk : public ::testing::Test {
 TEST_F(SmallDisk, ADiskThatFillsEndsWithDiskFullAndKeepsTheOldFile) {
   const std::string oldBytes = testing::numberedFile(3);
   mountSmallDisk(oldBytes.size() + 2 * 4096);
+  if (IsSkipped()) return;
   folder_.write("WELLS.OAC", oldBytes);
 
   ASSERT_EQ(saveTwoHundredRecords(), Ending::Failure);
@@ -74,6 +76,7 @@ TEST_F(SmallDisk, ADiskThatFillsEndsWithDiskFullAndKeepsTheOldFile) {
 TEST_F(SmallDisk, AReadOnlyDiskEndsWithDiskWriteProtectAndKeepsTheOldFile) {
   const std::string oldBytes = testing::numberedFile(3);
   mountSmallDisk(64 * 1024);
+  if (IsSkipped()) return;
   folder_.write("WELLS.OAC", oldBytes);
   remountReadOnly();
 
@@ -85,6 +88,7 @@ TEST_F(SmallDisk, AReadOnlyDiskEndsWithDiskWriteProtectAndKeepsTheOldFile) {
 
 TEST_F(SmallDisk, ANewFileOnAReadOnlyDiskIsWriteProtected) {
   mountSmallDisk(64 * 1024);
+  if (IsSkipped()) return;
   remountReadOnly();
   ASSERT_EQ(saveTwoHundredRecords(), Ending::Failure);
   EXPECT_EQ(test_.failure->code, FailureCode::DiskWriteProtect);
@@ -124,6 +128,7 @@ class SmallDiskRescue : public SmallDisk {
 TEST_F(SmallDiskRescue, AFullDiskSendsTheRescueToTheStateFolder) {
   const std::string oldBytes = testing::numberedFile(3);
   mountSmallDisk(oldBytes.size() + 2 * 4096);
+  if (IsSkipped()) return;
   folder_.write("WELLS.OAC", oldBytes);
   expectRescueInTheStateFolder(FailureCode::DiskFull);
   EXPECT_EQ(folder_.read("WELLS.OAC"), oldBytes);
@@ -132,6 +137,7 @@ TEST_F(SmallDiskRescue, AFullDiskSendsTheRescueToTheStateFolder) {
 TEST_F(SmallDiskRescue, AReadOnlyDiskSendsTheRescueToTheStateFolder) {
   const std::string oldBytes = testing::numberedFile(3);
   mountSmallDisk(64 * 1024);
+  if (IsSkipped()) return;
   folder_.write("WELLS.OAC", oldBytes);
   remountReadOnly();
   expectRescueInTheStateFolder(FailureCode::DiskWriteProtect);
