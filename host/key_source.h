@@ -18,7 +18,9 @@ class KeySource {
   virtual std::string waitKey() = 0;
 };
 
-// Thrown out of a key wait when SIGTERM or SIGHUP arrived; unwinds to main.
+// Thrown out of a key wait, or any call that may wait, when a signal that ends
+// the process arrived (SIGTERM, SIGHUP and the others of host/stop_signals.h)
+// or the terminal went away (as SIGHUP); unwinds to main.
 struct StopSignal {
   int signal;
 };

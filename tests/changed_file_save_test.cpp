@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Ending;
+using testing::namesIn;
 using testing::numberedFile;
 using testing::numberedRecord;
 using testing::TempFolder;
@@ -40,13 +41,6 @@ const std::string kOurs = numberedFile(3);            // the records as saved
 const std::string kTheirs = numberedFile(2, 10);      // someone else's save
 const std::string kChangedLine = "FILE CHANGED BY SOMEONE ELSE: THEIR VERSION KEPT AS ";
 const std::string kRemovedLine = "FILE REMOVED BY SOMEONE ELSE: WRITTEN AGAIN AS ";
-
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 // A program that has loaded WELLS.OAC (two records) and added a third.
 struct LoadedProgram {

@@ -21,16 +21,10 @@ namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+using oac::testing::namesIn;
 using oac::testing::TempFolder;
 
 const DosName kWells{"WELLS", "OAC"};
-
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 // True when permission bits stop this process from writing (not so for root).
 bool permissionsAreEnforced(const TempFolder& folder) {

@@ -29,15 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Ending;
+using testing::namesIn;
 using testing::numberedFile;
 using testing::TestProgram;
-
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 struct stat statusOf(const fs::path& path) {
   struct stat status {};

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "store/data_file_writer.h"
 #include "tests/support/faulty_disk.h"
 #include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -193,10 +195,7 @@ TEST(SaveInPieces, AWriteRefusedPartWayKeepsTheOldFileAndIsDiskFull) {
   ASSERT_EQ(ending, Ending::Failure);
   EXPECT_EQ(test.failure->code, FailureCode::DiskFull);
   EXPECT_EQ(test.folder.read("WIDE.OAC"), oldBytes);
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(test.folder.path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"WIDE.OAC"});
+  EXPECT_EQ(testing::namesIn(test.folder.path()), std::set<std::string>{"WIDE.OAC"});
   EXPECT_TRUE(test.program.unsavedChanges);
 }
 

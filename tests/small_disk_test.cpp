@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "console/failures.h"
@@ -14,6 +15,7 @@
 #include "store/data_file_writer.h"
 #include "store/rescue_file.h"
 #include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_program.h"
 
 namespace oac {
@@ -52,12 +54,7 @@ class SmallDisk : public ::testing::Test {
     return test_.run([&](Program&) { saveRecords(program); });
   }
 
-  std::vector<std::string> namesOnDisk() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.path()))
-      names.push_back(entry.path().filename());
-    return names;
-  }
+  std::set<std::string> namesOnDisk() const { return testing::namesIn(folder_.path()); }
 
   testing::TempFolder folder_;
   testing::TestProgram test_;
@@ -73,7 +70,7 @@ TEST_F(SmallDisk, ADiskThatFillsEndsWithDiskFullAndKeepsTheOldFile) {
   ASSERT_EQ(saveTwoHundredRecords(), Ending::Failure);
   EXPECT_EQ(test_.failure->code, FailureCode::DiskFull);
   EXPECT_EQ(folder_.read("WELLS.OAC"), oldBytes);
-  EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"WELLS.OAC"}) << "no temporary file is left";
+  EXPECT_EQ(namesOnDisk(), std::set<std::string>{"WELLS.OAC"}) << "no temporary file is left";
 }
 
 TEST_F(SmallDisk, AReadOnlyDiskEndsWithDiskWriteProtectAndKeepsTheOldFile) {
@@ -86,7 +83,7 @@ TEST_F(SmallDisk, AReadOnlyDiskEndsWithDiskWriteProtectAndKeepsTheOldFile) {
   ASSERT_EQ(saveTwoHundredRecords(), Ending::Failure);
   EXPECT_EQ(test_.failure->code, FailureCode::DiskWriteProtect);
   EXPECT_EQ(folder_.read("WELLS.OAC"), oldBytes);
-  EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"WELLS.OAC"});
+  EXPECT_EQ(namesOnDisk(), std::set<std::string>{"WELLS.OAC"});
 }
 
 TEST_F(SmallDisk, ANewFileOnAReadOnlyDiskIsWriteProtected) {
@@ -123,7 +120,7 @@ class SmallDiskRescue : public SmallDisk {
     writeRescueNotice(test_.console, *rescue);
     EXPECT_EQ(test_.console.screen().rowText(test_.console.screen().row() - 1),
               "UNSAVED CHANGES WRITTEN TO " + landed.string());
-    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"WELLS.OAC"});
+    EXPECT_EQ(namesOnDisk(), std::set<std::string>{"WELLS.OAC"});
   }
   testing::TempFolder state_;
 };
