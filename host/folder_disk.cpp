@@ -372,18 +372,6 @@ std::filesystem::path FolderDisk::hostPath(char drive, const DosName& file) cons
 
 namespace {
 
-// An open data file, read block by block.
-class DescriptorReader : public FileReader {
- public:
-  explicit DescriptorReader(int fd) : fd_(fd) {}
-  DiskStatus read(char* buffer, std::size_t size, std::size_t& got) override {
-    return readSome(fd_.get(), buffer, size, got);
-  }
-
- private:
-  Descriptor fd_;
-};
-
 // The file of that name in the folder, opened for reading.
 DiskStatus openToRead(const fs::path& folder, const DosName& file, int& fd) {
   std::optional<fs::path> path;
@@ -398,15 +386,6 @@ DiskStatus openToRead(const fs::path& folder, const DosName& file, int& fd) {
 }
 
 }  // namespace
-
-DiskStatus FolderDisk::openFile(char drive, const DosName& file,
-                                std::unique_ptr<FileReader>& reader) {
-  int fd = -1;
-  if (const DiskStatus status = openToRead(folderOf(drive), file, fd); status != DiskStatus::Ok)
-    return status;
-  reader = std::make_unique<DescriptorReader>(fd);
-  return DiskStatus::Ok;
-}
 
 DiskStatus FolderDisk::readFile(char drive, const DosName& file, std::string& bytes) {
   int fd = -1;

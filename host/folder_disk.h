@@ -18,8 +18,6 @@ class FolderDisk : public Disk {
                       std::map<char, std::filesystem::path> drives = {});
 
   DiskStatus readFile(char drive, const DosName& file, std::string& bytes) override;
-  DiskStatus openFile(char drive, const DosName& file,
-                      std::unique_ptr<FileReader>& reader) override;
   using Disk::replaceFile;
   DiskStatus replaceFile(char drive, const DosName& file, ByteSource& bytes) override;
   // The held file: the folder found at the load stays open and the save works
