@@ -87,6 +87,7 @@ TEST(ImportCsv, AnExistingFileIsReplacedOnlyWithReplace) {
 TEST(ImportCsv, ATargetTheProgramCannotOpenIsAWrongCommandLine) {
   const Imported imported = importCsv(kHeader, {});
   EXPECT_EQ(imported.run.status, 0);  // a header alone: zero records
+  EXPECT_EQ(imported.bytes, savedFileOf(""));
   testing::TempFolder folder;
   folder.write("in.csv", kHeader);
   const auto run = runCommand({"import", (folder.path() / "in.csv").string(),
