@@ -1,8 +1,9 @@
 #pragma once
 // Byte-exact fixture files under tests/fixtures/.
 
-#include <fstream>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace oac::testing {
 
@@ -10,9 +11,6 @@ inline std::string fixturePath(const std::string& name) {
   return std::string(OAC_FIXTURES) + "/" + name;
 }
 
-inline std::string readFixture(const std::string& name) {
-  std::ifstream in(fixturePath(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+inline std::string readFixture(const std::string& name) { return fileBytes(fixturePath(name)); }
 
 }  // namespace oac::testing
