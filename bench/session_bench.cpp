@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "store/data_file_reader.h"
 #include "store/data_file_writer.h"
 #include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_program.h"
 
 namespace {
@@ -41,10 +41,6 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // 200 records whose ten texts are 253 characters each: the largest file the
 // tables hold.
 std::string wideFile() {
@@ -52,8 +48,7 @@ std::string wideFile() {
   oac::testing::putRecords(test.program, oac::testing::wideRecords(oac::kTableRows, 253));
   test.program.dataPath = "A:WIDE.OAC";
   test.run([](oac::Program& program) { oac::saveRecords(program); });
-  std::ifstream file(test.folder.path() / "WIDE.OAC", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
+  return test.folder.read("WIDE.OAC");
 }
 
 // What a 200-record listing leaves: the final screen (rows up to the last
@@ -144,15 +139,9 @@ LoadSaveTimes loadThenSaveAgainstLeast(const fs::path& limits) {
   oac::testing::TestProgram test;
   test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
   test.program.dataPath = "A:BIG.OAC";
-  std::string pattern = (test.folder.path().parent_path() / "oac-least-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  const fs::path leastFolder = pattern;
-  writeFile(leastFolder / "LEAST.OAC", oac::testing::numberedFile(200));
-  struct Removed {
-    fs::path folder;
-    ~Removed() { fs::remove_all(folder); }
-  } removed{leastFolder};
-  LeastSaveRounds least(limits, leastFolder, "LEAST.OAC");
+  const oac::testing::TempFolder leastFolder;
+  leastFolder.write("LEAST.OAC", oac::testing::numberedFile(200));
+  LeastSaveRounds least(limits, leastFolder.path(), "LEAST.OAC");
   auto oacRound = [&test] {
     const auto begin = Clock::now();
     oac::loadRecords(test.program);
@@ -274,13 +263,14 @@ int main(int argc, char** argv) {
   }
   const std::string binary = fs::absolute(argv[1]).string();
   const fs::path limits = fs::absolute(argv[2]);
-  char pattern[] = "/tmp/oac-bench-XXXXXX";
-  const fs::path folder = mkdtemp(pattern);
-  writeFile(folder / "BIG.OAC", oac::testing::numberedFile(200));
-  writeFile(folder / "WIDE.OAC", wideFile());
+  // Removed at every way out, after the sessions that run in it have ended.
+  const oac::testing::TempFolder bench;
+  const fs::path& folder = bench.path();
+  bench.write("BIG.OAC", oac::testing::numberedFile(200));
+  bench.write("WIDE.OAC", wideFile());
   const Listing listing = listingOf200();
-  writeFile(folder / "screen.bin", screenInOneWrite(listing.rows));
-  writeFile(folder / "printout.bin", listing.printout);
+  bench.write("screen.bin", screenInOneWrite(listing.rows));
+  bench.write("printout.bin", listing.printout);
   std::size_t screenCharacters = 0;
   for (const std::string& row : listing.rows) screenCharacters += row.size();
 
@@ -375,6 +365,5 @@ int main(int argc, char** argv) {
       "of\n"
       " the %zu-byte printout; one read, one write, fsync, rename and fsync of the folder)\n",
       screenCharacters, listing.printout.size());
-  fs::remove_all(folder);
   return 0;
 }
