@@ -156,9 +156,8 @@ PrinterStatus ListingPrinterPort::fail(PrinterStatus status) {
 
 // Never throws: it runs in a destructor, on the way out of the program.
 void ListingPrinterPort::closeAtTheEnd() {
-  if (fd_ < 0) return;
   try {
-    if (writeHeld() == PrinterStatus::Ready) endListing();
+    endListing();
   } catch (const StopSignal&) {
   }
 }
