@@ -11,25 +11,16 @@
 
 namespace {
 
-// A display that, like the terminal, shows no frame in the middle of output
-// that takes less than its interval.
-class QuietDisplay : public host::Display {
- public:
-  void present(const host::ScreenCells&, host::CursorState) override {}
-  bool progressDue() const override { return false; }
-  void beep() override {}
-};
-
+// The test program's display, like the terminal, shows no frame in the middle
+// of output that takes less than its interval.
 struct Listing200 {
   oac::testing::TestProgram test;
-  QuietDisplay quiet;
   Listing200() {
     test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
     test.program.driveLetter = "A";
     test.program.fileName = "BIG";
     test.program.dataPath = "A:BIG.OAC";
     test.run([](oac::Program& program) { oac::loadRecords(program); });
-    test.console.screen().reportProgressTo(&quiet);
   }
 };
 
