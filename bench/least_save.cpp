@@ -2,24 +2,19 @@
 // content written to a temporary file in one write, fsync, the rename over
 // the old file and fsync of the folder: the least a crash-safe save can do.
 //
-//   least_save FOLDER NAME ROUNDS   prints the median of ROUNDS rounds in ms
-//   least_save FOLDER NAME -        one round for each line read on standard
-//                                   input, answered with its time in ms
+//   least_save FOLDER NAME   one round for each line read on standard input,
+//                            answered with its time in ms
 //
-// The second form lets a benchmark take its rounds in turn with the rounds it
-// compares them with, so that both see the same moments of a noisy disk.
+// So a benchmark takes its rounds in turn with the rounds it compares them
+// with, and both see the same moments of a noisy disk.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -57,25 +52,13 @@ double timedRound(const std::string& folder, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
-  if (std::strcmp(argv[3], "-") == 0) {
-    char line[64];
-    while (std::fgets(line, sizeof line, stdin) != nullptr) {
-      const double ms = timedRound(argv[1], argv[2]);
-      if (ms < 0) return 1;
-      std::printf("%.4f\n", ms);
-      std::fflush(stdout);
-    }
-    return 0;
+  if (argc != 3) return 2;
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    const double ms = timedRound(argv[1], argv[2]);
+    if (ms < 0) return 1;
+    std::printf("%.4f\n", ms);
+    std::fflush(stdout);
   }
-  const int rounds = std::atoi(argv[3]);
-  if (rounds < 1) return 2;
-  std::vector<double> ms;
-  for (int i = 0; i < rounds; ++i) {
-    ms.push_back(timedRound(argv[1], argv[2]));
-    if (ms.back() < 0) return 1;
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf("%.4f\n", ms[ms.size() / 2]);
   return 0;
 }

@@ -93,7 +93,7 @@ class LeastSaveRounds {
       dup2(answers[1], 1);
       for (int fd : {requests[0], requests[1], answers[0], answers[1]}) close(fd);
       const std::string program = (limits / "least_save").string();
-      execl(program.c_str(), program.c_str(), folder.c_str(), name.c_str(), "-",
+      execl(program.c_str(), program.c_str(), folder.c_str(), name.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
