@@ -3,11 +3,11 @@
 #include "cli/command_line.h"
 #include "cli/data_file_input.h"
 #include "cli/headless_program.h"
-#include "cli/messages.h"
 #include "commands/list_all_records.h"
 #include "commands/search_records.h"
 #include "console/failures.h"
 #include "host/cp437.h"
+#include "host/dos_name.h"
 #include "host/print_encoding.h"
 #include "store/data_file_reader.h"
 
@@ -37,7 +37,7 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
     const std::string& where = line.options.at("where");
     const auto equals = where.find('=');
     const std::string name =
-        asciiCapitals(where.substr(0, equals == std::string::npos ? where.size() : equals));
+        host::capitals(where.substr(0, equals == std::string::npos ? where.size() : equals));
     field = equals == std::string::npos ? nullptr : oac::searchFieldNamed(name);
     if (field == nullptr)
       return usage.wrong("--where wants FIELD=TEXT, FIELD one of OAC, COUNTY, STATE, BASIN, PROSPECT");

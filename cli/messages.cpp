@@ -5,13 +5,6 @@
 
 namespace cli {
 
-std::string asciiCapitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string shownInMessage(std::string_view text) {
   constexpr std::size_t kLongest = 40;
   std::string out;

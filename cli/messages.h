@@ -9,9 +9,6 @@
 
 namespace cli {
 
-// ASCII letters in capitals: names the user types in either case.
-std::string asciiCapitals(std::string_view text);
-
 // A text from a file as a message can show it: control characters as '?', and
 // no more than 40 bytes of it.
 std::string shownInMessage(std::string_view text);

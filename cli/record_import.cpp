@@ -13,6 +13,7 @@
 #include "console/line_editor.h"
 #include "console/number_text.h"
 #include "host/cp437.h"
+#include "host/dos_name.h"
 
 namespace cli {
 
@@ -99,7 +100,7 @@ ImportResult recordsFromCsv(std::string_view csv) {
   const CsvRow& header = table.rows.front();
   std::array<std::optional<std::size_t>, kRecordFields.size()> columnOf;
   for (std::size_t column = 0; column < header.fields.size(); ++column) {
-    const std::string name = asciiCapitals(trimmed(header.fields[column]));
+    const std::string name = host::capitals(trimmed(header.fields[column]));
     const auto field = std::find_if(kRecordFields.begin(), kRecordFields.end(),
                                     [&](const RecordField& f) { return name == f.name; });
     if (field == kRecordFields.end()) {
