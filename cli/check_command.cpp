@@ -154,8 +154,7 @@ int checkCommand(const std::vector<std::string>& arguments, CommandOutput& outpu
     std::string bytes;
     std::string error;
     if (!readInputFile(file, bytes, error)) {
-      output.err += "oac: " + error + "\n";
-      status = kExitDataProblem;
+      status = dataProblem(output, error);
       continue;
     }
     std::size_t count = 0;

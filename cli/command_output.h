@@ -17,6 +17,12 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitDataProblem = 1;
 inline constexpr int kExitUsage = 2;
 
+// How every command answers a data problem: "oac: what" on stderr, status 1.
+inline int dataProblem(CommandOutput& output, const std::string& what) {
+  output.err += "oac: " + what + "\n";
+  return kExitDataProblem;
+}
+
 // How every command answers --help and a wrong command line: the usage text on
 // stdout with status 0, or what is wrong and the usage text on stderr with 2.
 class CommandUsage {

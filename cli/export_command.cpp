@@ -29,20 +29,15 @@ int exportCommand(const std::vector<std::string>& arguments, CommandOutput& outp
 
   std::string error;
   const auto records = loadDataFile(line.operands.front(), error);
-  if (!records) {
-    output.err = "oac: " + error + "\n";
-    return kExitDataProblem;
-  }
+  if (!records) return dataProblem(output, error);
   std::string text = format == "json" ? recordsAsJson(*records) : recordsAsCsv(*records);
   if (!line.has("output")) {
     output.out = std::move(text);
     return kExitOk;
   }
   const std::string& out = line.options.at("output");
-  if (const auto status = host::writeHostFile(out, text); status != host::DiskStatus::Ok) {
-    output.err = "oac: " + out + ": " + diskStatusText(status) + "\n";
-    return kExitDataProblem;
-  }
+  if (const auto status = host::writeHostFile(out, text); status != host::DiskStatus::Ok)
+    return dataProblem(output, out + ": " + diskStatusText(status));
   return kExitOk;
 }
 

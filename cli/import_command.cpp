@@ -27,16 +27,12 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
 
   std::string csv;
   std::string error;
-  if (!readInputFile(in, csv, error)) {
-    output.err = "oac: " + error + "\n";
-    return kExitDataProblem;
-  }
+  if (!readInputFile(in, csv, error)) return dataProblem(output, error);
   const ImportResult result = recordsFromCsv(csv);
   if (!result.problems.empty()) {
     for (const ImportProblem& problem : result.problems)
-      output.err += "oac: " + in + ":" + std::to_string(problem.line) + ": " + problem.what + "\n";
-    output.err += "oac: " + target.string() + " was not written\n";
-    return kExitDataProblem;
+      dataProblem(output, in + ":" + std::to_string(problem.line) + ": " + problem.what);
+    return dataProblem(output, target.string() + " was not written");
   }
 
   std::filesystem::path folder = target.parent_path();
@@ -44,24 +40,17 @@ int importCommand(const std::vector<std::string>& arguments, CommandOutput& outp
   host::FolderDisk disk(folder);
   std::string existing;
   const auto found = disk.readFile('@', *name, existing);
-  if (found == host::DiskStatus::Ok && !line.has("replace")) {
-    output.err = "oac: " + target.string() + ": exists; --replace replaces it\n";
-    return kExitDataProblem;
-  }
-  if (found != host::DiskStatus::Ok && found != host::DiskStatus::NotFound) {
-    output.err = "oac: " + target.string() + ": " + diskStatusText(found) + "\n";
-    return kExitDataProblem;
-  }
+  if (found == host::DiskStatus::Ok && !line.has("replace"))
+    return dataProblem(output, target.string() + ": exists; --replace replaces it");
+  if (found != host::DiskStatus::Ok && found != host::DiskStatus::NotFound)
+    return dataProblem(output, target.string() + ": " + diskStatusText(found));
 
   auto table = std::make_unique<oac::RecordTable>();
   int row = 0;
   for (const oac::Record& record : result.records) (*table)[++row] = record;
   oac::DataFileSource bytes(*table, row);
-  if (const auto status = disk.replaceFile('@', *name, bytes);
-      status != host::DiskStatus::Ok) {
-    output.err = "oac: " + target.string() + ": " + diskStatusText(status) + "\n";
-    return kExitDataProblem;
-  }
+  if (const auto status = disk.replaceFile('@', *name, bytes); status != host::DiskStatus::Ok)
+    return dataProblem(output, target.string() + ": " + diskStatusText(status));
   return kExitOk;
 }
 

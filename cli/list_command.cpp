@@ -49,10 +49,7 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
 
   std::string error;
   auto records = loadDataFile(line.operands.front(), error);
-  if (!records) {
-    output.err = "oac: " + error + "\n";
-    return kExitDataProblem;
-  }
+  if (!records) return dataProblem(output, error);
   const auto headless = headlessProgramWith(std::move(*records));
   oac::Program& program = headless->program;
   try {
@@ -64,9 +61,9 @@ int listCommand(const std::vector<std::string>& arguments, CommandOutput& output
       oac::listAllRecords(program, oac::Destination::Printer);
     }
   } catch (const oac::FatalFailure& failure) {
-    output.err = "oac: " + line.operands.front() + ": " +
-                 std::string(oac::failureMessage(failure.code)) + " in the totals\n";
-    return kExitDataProblem;
+    return dataProblem(output, line.operands.front() + ": " +
+                                   std::string(oac::failureMessage(failure.code)) +
+                                   " in the totals");
   }
   output.out =
       line.has("raw") ? headless->printer.bytes : host::printerBytesAsUtf8(headless->printer.bytes);
