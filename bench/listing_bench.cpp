@@ -17,8 +17,6 @@ struct Listing200 {
   oac::testing::TestProgram test;
   Listing200() {
     test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
-    test.program.driveLetter = "A";
-    test.program.fileName = "BIG";
     test.program.dataPath = "A:BIG.OAC";
     test.run([](oac::Program& program) { oac::loadRecords(program); });
   }

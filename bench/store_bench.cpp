@@ -17,8 +17,6 @@ namespace {
 void LoadThenSave200Records(benchmark::State& state) {
   oac::testing::TestProgram test;
   test.folder.write("BIG.OAC", oac::testing::numberedFile(200));
-  test.program.driveLetter = "A";
-  test.program.fileName = "BIG";
   test.program.dataPath = "A:BIG.OAC";
   for (auto _ : state) {
     oac::loadRecords(test.program);
